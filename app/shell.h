@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/platform.h"
+
+class Scene;
+
+// The four ways the shell reaches the game.
+struct GameHooks {
+    // Called once with the empty scene; 1 means the game must not run.
+    std::function<int(Scene&)> setup;
+    // One frame; its result is ignored.
+    std::function<bool(Scene&)> frame;
+    // Key events: the message and the virtual-key code.
+    std::function<void(Message, std::uint64_t)> key;
+    // Mouse events: the message and the client coordinates.
+    std::function<void(Message, int, int)> mouse;
+};
+
+// The whole program on the given platform: opens the window, sets up the
+// game, runs the loop until the quit event and returns the exit status.
+int runShell(Platform& platform, const GameHooks& game);
+
+// The window procedure.
+long windowProc(const Event& event);
+
+// Returns once a frame's worth of counter ticks has passed since the
+// previous wait ended (or since setup ended). Sleeps for most of the wait.
+void paceFrame(int fps);

@@ -1,0 +1,21 @@
+#include "game/scene.h"
+
+void Scene::add(CourseElement* element) {
+    elements.push_back(element);
+}
+
+CourseElement* Scene::front() const {
+    return elements.front();
+}
+
+CourseElement* Scene::back() const {
+    return elements.back();
+}
+
+Scene::Iterator Scene::begin() const {
+    return elements.begin();
+}
+
+Scene::Iterator Scene::end() const {
+    return elements.end();
+}

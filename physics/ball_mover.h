@@ -1,0 +1,32 @@
+#pragma once
+
+class Ball;
+class CourseElement;
+class Scene;
+
+// The simulation step: 1/60 second, matching the frame rate.
+constexpr double frameTime = 1.0 / 60.0;
+
+// Advances the ball one frame at a time: bounces it off every piece it
+// touches, decides when a slow contact brings it to rest, then integrates
+// gravity and drag with semi-implicit Euler.
+class BallMover {
+public:
+    // Holds both without owning them.
+    BallMover(Ball* ball, Scene* scene);
+
+    // One frame: the contact pass over every element after the first, then,
+    // unless a contact brought the ball to rest, the integration.
+    void step();
+
+    // The answer to the ball's contact with one element: reflection in the
+    // element's plane, damping, and the rest rule. Leaves the position as it
+    // was. Called by step.
+    void collide(CourseElement* element);
+
+private:
+    Ball* ball;
+    Scene* scene;
+    double mass;  // the ball's mass
+    double drag;  // linear drag coefficient, per second
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+
+// The kinds of message that the window procedure receives: the game's own
+// codes, whatever the windowing system underneath calls them.
+enum class Message {
+    Create,           // the window exists: make its rendering context
+    Size,             // lParam: drawable width (low 16 bits), height (high 16 bits)
+    CloseRequest,     // the window manager's close button, or SIGTERM
+    Close,            // what the default handling makes of a close request
+    KeyDown,          // wParam: virtual-key code; repeats while the key is held
+    KeyUp,            // wParam: virtual-key code
+    MouseMove,        // lParam: client x (low 16 bits), y (high 16 bits), y down
+    LeftButtonDown,   // lParam as for MouseMove
+    LeftButtonUp,
+    RightButtonDown,
+    RightButtonUp,
+    Paint,            // the window needs drawing again
+    Other,            // anything else the windowing system reports
+    Quit,             // wParam: the exit code given to postQuit
+};
+
+// One event: a message kind and its two parameters.
+struct Event {
+    Message message;
+    std::uint64_t wParam;
+    std::uint32_t lParam;
+};
+
+// Virtual-key codes of the keys the game acts on.
+namespace VirtualKey {
+constexpr std::uint64_t left = 0x25;
+constexpr std::uint64_t up = 0x26;
+constexpr std::uint64_t right = 0x27;
+constexpr std::uint64_t down = 0x28;
+}  // namespace VirtualKey
+
+// Two unsigned 16-bit values in one parameter: a position or a size.
+constexpr std::uint32_t packWords(unsigned low, unsigned high) {
+    return (low & 0xFFFFu) | ((high & 0xFFFFu) << 16);
+}
+constexpr unsigned lowWord(std::uint32_t value) {
+    return value & 0xFFFFu;
+}
+constexpr unsigned highWord(std::uint32_t value) {
+    return (value >> 16) & 0xFFFFu;
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/event.h"
+
+// The window procedure: receives every event delivered to the window.
+using WindowProcedure = long (*)(const Event& event);
+
+struct WindowClass {
+    const char* name;
+    WindowProcedure procedure;
+};
+
+// What the window's drawing surface is asked for.
+struct PixelFormat {
+    bool doubleBuffered;
+    int colorBits;
+    int depthBits;
+};
+
+struct WindowSpec {
+    const char* className;  // a registered window class
+    const char* title;
+    int x, y;                // screen pixels
+    int width, height;       // pixels
+    bool resizable;
+    PixelFormat pixelFormat;
+};
+
+// Opaque handles of the platform.
+using DeviceContext = void*;
+using RenderContext = void*;
+
+// Everything the shell and the game need of the operating system, and
+// nothing else: one window with an OpenGL context, one event at a time, a
+// buffer swap, a counter and a message box. The game never calls the
+// operating system itself, so tests can run the shell on a scripted platform.
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Records the class and its procedure. False on failure (see lastError).
+    virtual bool registerWindowClass(const WindowClass& windowClass) = 0;
+    // Creates and shows the window; before returning, delivers Create and
+    // then Size (with the drawable size) to the class's procedure. False on
+    // failure (see lastError).
+    virtual bool createWindow(const WindowSpec& spec) = 0;
+    // Why the last registration or creation failed.
+    virtual std::string lastError() const = 0;
+
+    // Removes at most one pending event and tells whether it took one. A
+    // posted quit comes after the events that were pending when it was posted.
+    virtual bool peekEvent(Event& event) = 0;
+    // Delivers the event to the window's procedure and returns its result.
+    virtual long dispatchEvent(const Event& event) = 0;
+    // What the window does with an event its procedure does not handle: a
+    // close request becomes a Close event delivered to the procedure.
+    virtual long defaultHandling(const Event& event) = 0;
+    // Queues the Quit event with the exit code.
+    virtual void postQuit(int exitCode) = 0;
+
+    // The window's drawing surface.
+    virtual DeviceContext deviceContext() = 0;
+    virtual RenderContext createRenderContext(DeviceContext surface) = 0;
+    // Binds the context to the surface; a null context leaves none current.
+    virtual bool makeCurrent(DeviceContext surface, RenderContext context) = 0;
+    virtual void deleteRenderContext(RenderContext context) = 0;
+    // Presents the back buffer at once, without waiting for vertical sync.
+    virtual void swapBuffers(DeviceContext surface) = 0;
+
+    // Ticks per second of the counter; 0 when there is none.
+    virtual std::int64_t counterFrequency() = 0;
+    // A monotonic tick count.
+    virtual std::int64_t counter() = 0;
+    // Gives the processor away for about the given number of ticks (never
+    // much longer: the pacing reads the counter for the rest).
+    virtual void sleepTicks(std::int64_t ticks) = 0;
+
+    // A modal box with the text, the caption and one OK button; returns when
+    // it is dismissed. Where no box can be shown, the caption and the text go
+    // to standard error.
+    virtual void messageBox(const std::string& text, const std::string& caption) = 0;
+};

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, playing or testing the game needs,
+# asking apt only for the ones that are missing.
+#   scripts/install-deps.sh play   what building and running the game needs
+#   scripts/install-deps.sh test   that, plus the test, benchmark and fuzzing tools
+set -euo pipefail
+
+play_packages=(
+  g++ cmake make pkg-config
+  libsdl2-dev libgl-dev libglu1-mesa-dev libegl-dev
+  libgl1-mesa-dri libglx-mesa0 libegl-mesa0
+)
+test_packages=(
+  libgtest-dev libbenchmark-dev
+  xvfb xauth xfonts-base xdotool x11-utils libx11-dev imagemagick
+  clang libclang-rt-14-dev
+)
+
+case "${1:-play}" in
+  play) wanted=("${play_packages[@]}") ;;
+  test) wanted=("${play_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [play|test]" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+"${sudo[@]}" apt-get update
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
