@@ -14,6 +14,7 @@ test_packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth xfonts-base xdotool x11-utils libx11-dev imagemagick
   clang libclang-rt-14-dev
+  desktop-file-utils
 )
 
 case "${1:-play}" in

@@ -1,14 +1,33 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test headless.
-# Exits non-zero on any failure.
+# Installs what is missing, builds, and runs every test headless: once in a
+# plain build and once with AddressSanitizer and UndefinedBehaviorSanitizer,
+# then a 60-second soak of the real program. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+started=$SECONDS
 
 scripts/install-deps.sh test
 
 jobs=$(nproc)
-build=build/test
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINDLE_TESTS=ON
-cmake --build "$build" -j "$jobs"
+plain=build/test
+sanitize=build/sanitize
+cmake -S . -B "$plain" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINDLE_TESTS=ON
+cmake --build "$plain" -j "$jobs"
+cmake -S . -B "$sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINDLE_TESTS=ON -DQUINDLE_SANITIZE=ON
+cmake --build "$sanitize" -j "$jobs"
+
 # Tests that need an X server start their own with xvfb-run.
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+ctest --test-dir "$plain" --output-on-failure -j "$jobs"
+
+# Any sanitizer report fails the test it happens in. Leaks are checked at
+# every exit; full stacks let the suppressions name the system library that
+# leaked.
+export ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0:strict_string_checks=1:detect_stack_use_after_return=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir "$sanitize" --output-on-failure -j "$jobs"
+unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+
+scripts/soak.sh 60 "$plain"
+
+echo "scripts/test.sh took $((SECONDS - started)) s"
