@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# Soak run: starts the real program under its own X server and drives it with
+# random input for SECONDS seconds (arrow taps and holds, press-and-move
+# gestures, stray right clicks, other keys, resizes down to a height of 0),
+# dismissing every "Winner" box, then closes the window as a window manager
+# does. Fails unless the program exits with status 0, no "OpenGL Error" box
+# appeared and its resident memory stayed flat after the warm-up.
+#   scripts/soak.sh SECONDS [BUILD_DIR]
+# Environment: SOAK_SEED (default 1) replays a run; SOAK_RSS_LIMIT_KB
+# (default 4096) is the growth allowed; SOAK_LOG keeps the log in that folder.
+set -euo pipefail
+
+if [ "${1:-}" = --inside ]; then
+  shift
+else
+  seconds=${1:?usage: scripts/soak.sh SECONDS [BUILD_DIR]}
+  build=$(cd "${2:-build/test}" && pwd)
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside "$seconds" "$build"
+fi
+
+seconds=$1
+build=$2
+seed=${SOAK_SEED:-1}
+rss_limit_kb=${SOAK_RSS_LIMIT_KB:-4096}
+warmup=10
+log=${SOAK_LOG:-$(mktemp -d "${TMPDIR:-/tmp}/quindle-soak.XXXXXX")}
+mkdir -p "$log"
+export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
+
+fail() {
+  echo "soak: FAIL: $*" >&2
+  echo "soak: log in $log" >&2
+  exit 1
+}
+
+# The game reads its club picture from the working directory.
+cd "$build"
+./quindle-golf >"$log/program.out" 2>&1 &
+game=$!
+
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --pid "$game" --name "Quindle Golf" 2>/dev/null | head -1 || true)
+  [ -n "$window" ] && break
+  kill -0 "$game" 2>/dev/null || fail "the program ended before its window appeared"
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window titled Quindle Golf"
+xdotool windowfocus "$window" 2>/dev/null || true
+
+rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$game/status"; }
+
+# The id of the top-level window whose name is the given caption, if any.
+# SDL's message box names itself in UTF-8, which xdotool search does not read.
+box() { xwininfo -root -tree | awk -v name="\"$1\":" '$2 == name { print $1; exit }'; }
+
+wins=0
+handle_boxes() {
+  local id
+  id=$(box "OpenGL Error")
+  [ -z "$id" ] || fail "an \"OpenGL Error\" box appeared"
+  id=$(box "Winner")
+  if [ -n "$id" ]; then
+    wins=$((wins + 1))
+    xdotool key --window "$id" Return 2>/dev/null || true
+  fi
+}
+
+# Random numbers from bash's generator, fixed by the seed.
+RANDOM=$seed
+pick() { echo $((RANDOM % $1)); }
+
+arrows=(Left Right Up Down)
+others=(a z space Return Escape Tab shift ctrl F1 1)
+sizes=("400 400" "640 480" "200 300" "400 0" "1 1" "800 600" "300 0" "400 400")
+
+# A press at a random point, then one move up or down (or sideways) by a
+# random amount, then the release: one swing step or the stroke.
+gesture() {
+  local x y dy
+  x=$((50 + $(pick 300)))
+  y=$((50 + $(pick 300)))
+  dy=$(($(pick 81) - 40))
+  xdotool mousemove --window "$window" "$x" "$y" mousedown 1 \
+    mousemove --window "$window" "$x" $((y + dy)) mouseup 1
+}
+
+act() {
+  case $(pick 10) in
+    0 | 1) xdotool key --delay 30 "${arrows[$(pick 4)]}" ;;
+    2)
+      local arrow=${arrows[$(pick 4)]}
+      xdotool keydown "$arrow"
+      sleep "$(pick 2).$(pick 10)"
+      xdotool keyup "$arrow"
+      ;;
+    3 | 4 | 5) gesture ;;
+    6) xdotool mousemove --window "$window" $((50 + $(pick 300))) $((50 + $(pick 300))) click 3 ;;
+    7) xdotool key --delay 30 "${others[$(pick ${#others[@]})]}" ;;
+    8)
+      # shellcheck disable=SC2086  # the size is two words
+      xdotool windowsize "$window" ${sizes[$(pick ${#sizes[@]})]} 2>/dev/null || true
+      ;;
+    9) sleep "0.$(pick 10)" ;;
+  esac
+}
+
+# Warm-up: the largest window size and a first stroke, so that buffers and
+# caches that the run will need have grown before the first reading.
+xdotool windowsize "$window" 800 600
+for _ in 1 2 3; do gesture; sleep 0.2; done
+
+start=$SECONDS
+baseline=""
+: >"$log/rss.txt"
+next_sample=$start
+while [ $((SECONDS - start)) -lt "$seconds" ]; do
+  kill -0 "$game" 2>/dev/null || fail "the program ended during the run"
+  if [ "$SECONDS" -ge "$next_sample" ]; then
+    rss=$(rss_kb)
+    echo "$((SECONDS - start)) $rss" >>"$log/rss.txt"
+    if [ -z "$baseline" ] && [ $((SECONDS - start)) -ge "$warmup" ]; then baseline=$rss; fi
+    next_sample=$((SECONDS + 1))
+  fi
+  handle_boxes
+  act
+done
+handle_boxes
+final=$(rss_kb)
+peak=$(awk -v from="$warmup" '$1 >= from && $2 > max { max = $2 } END { print max + 0 }' "$log/rss.txt")
+: "${baseline:=$final}"
+
+# Close like a window manager's close button; a box still up would hold the
+# close request until it is dismissed.
+./tools/send_close "$window"
+status=""
+for _ in $(seq 100); do
+  handle_boxes
+  if ! kill -0 "$game" 2>/dev/null; then
+    set +e
+    wait "$game"
+    status=$?
+    set -e
+    break
+  fi
+  sleep 0.1
+done
+if [ -z "$status" ]; then
+  kill "$game"
+  fail "the program did not end within 10 s of the close request"
+fi
+
+grep -q "OpenGL Error" "$log/program.out" && fail "the program reported an OpenGL error"
+echo "soak: seed $seed, $seconds s of input, $wins win boxes dismissed"
+echo "soak: resident memory ${baseline} kB after ${warmup} s, ${final} kB at the end," \
+  "peak ${peak} kB: growth $((final - baseline)) kB"
+echo "soak: exit status $status"
+[ "$status" -eq 0 ] || fail "exit status $status"
+[ $((peak - baseline)) -le "$rss_limit_kb" ] ||
+  fail "resident memory grew by $((peak - baseline)) kB after the warm-up (limit $rss_limit_kb kB)"

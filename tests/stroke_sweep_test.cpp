@@ -1,0 +1,276 @@
+// Every stroke a player can make, from everywhere a ball can come to rest on
+// the course, must end within ten seconds of game time: at rest, or sent back
+// to the start point by the hazard or by the rule for a ball that leaves the
+// course. A ball that never stops would hang the game, as every event is
+// dropped while it moves.
+//
+// The rest points come from dropping the ball on a grid over the whole course
+// from above its highest piece. From each, the stroke is set up by the real
+// input handlers after the real re-aim; the flight runs the frame's rules
+// (mover step, then the send-back rules) without drawing, on several threads,
+// each with a course of its own.
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "course/course_table.h"
+#include "course/game_objects.h"
+#include "course/start_point.h"
+#include "game/frame_sequence.h"
+#include "game/player_input.h"
+#include "game/scene.h"
+#include "physics/ball.h"
+#include "physics/ball_mover.h"
+
+namespace {
+
+// Ten seconds of game time.
+constexpr int frameLimit = 600;
+// Grid spacing and drop height, world units: the highest piece is at y = 3.
+constexpr double gridStep = 0.5;
+constexpr double courseSize = 8.0;
+constexpr double dropHeight = 3.5;
+// Arrow releases either way after the re-aim.
+constexpr int mostReleases = 31;
+
+// Where a ball stands still between strokes. The mover's rest flag is part of
+// it: it decides whether the first step of the next stroke tests contacts.
+struct RestState {
+    Vector3 position;
+    bool resting;
+
+    bool operator==(const RestState& other) const {
+        return std::memcmp(&position, &other.position, sizeof position) == 0 &&
+               resting == other.resting;
+    }
+};
+
+enum class Ending { rest, win, hazard, offCourse, stillMoving };
+
+struct Flight {
+    Ending ending = Ending::stillMoving;
+    int frames = 0;  // moving frames until the ending
+    RestState end{Vector3(0, 0, 0), false};
+};
+
+// A course of its own for one thread: the ball first, the 66 pieces after it.
+class Course {
+public:
+    Course() {
+        scene.add(&ball);
+        addCoursePieces(scene, Vector3(0, 1, 0), Vector3(0, 0.75, 0));
+    }
+    ~Course() {
+        for (auto element = scene.begin() + 1; element != scene.end(); ++element) {
+            delete *element;
+        }
+    }
+    Course(const Course&) = delete;
+    Course& operator=(const Course&) = delete;
+
+    // The frames that find the ball moving, as the game plays them, until it
+    // stops or the limit is reached.
+    Flight fly(const RestState& from, Vector3 velocity) {
+        ball.setPosition(from.position);
+        ball.setVelocity(velocity);
+        ball.resting = from.resting;
+        for (int frame = 1; frame <= frameLimit; ++frame) {
+            mover.step();
+            const SendBack rule = applySendBackRules(scene);
+            const RestState now{ball.position(), ball.resting};
+            if (rule == SendBack::hazard) {
+                return {Ending::hazard, frame, now};
+            }
+            if (rule == SendBack::offCourse) {
+                return {Ending::offCourse, frame, now};
+            }
+            if (ball.velocity().length() == 0.0) {
+                return {hole.touches(&ball) ? Ending::win : Ending::rest, frame, now};
+            }
+        }
+        return {Ending::stillMoving, frameLimit, {ball.position(), ball.resting}};
+    }
+
+private:
+    Ball ball;
+    Scene scene;
+    BallMover mover{&ball, &scene};
+};
+
+struct Shot {
+    RestState from;
+    Vector3 velocity;
+};
+
+// Runs every shot on its own thread's course; the results are in shot order
+// whatever the number of threads.
+std::vector<Flight> flyAll(const std::vector<Shot>& shots) {
+    std::vector<Flight> flights(shots.size());
+    std::atomic<std::size_t> next{0};
+    auto worker = [&] {
+        Course course;
+        for (std::size_t i = next++; i < shots.size(); i = next++) {
+            flights[i] = course.fly(shots[i].from, shots[i].velocity);
+        }
+    };
+    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) {
+        pool.emplace_back(worker);
+    }
+    worker();
+    for (std::thread& thread : pool) {
+        thread.join();
+    }
+    return flights;
+}
+
+// Where the game puts a ball that was sent back: it hangs there still, and
+// the next frame re-aims from it.
+const RestState startRest{startPoint, false};
+
+// The player's input for one stroke after the re-aim, through the real
+// handlers: arrow releases, then the swing steps, then the strike.
+void pressAndMove(int dy) {
+    onMouse(Message::LeftButtonDown, 200, 200);
+    onMouse(Message::MouseMove, 200, 200 + dy);
+    onMouse(Message::LeftButtonUp, 200, 200 + dy);
+}
+
+void release(std::uint64_t arrow) {
+    onKey(Message::KeyDown, arrow);
+    onKey(Message::KeyUp, arrow);
+}
+
+enum class Swing { full, fromTheTop };
+
+Vector3 strokeVelocity(const RestState& from, std::uint64_t arrow, int releases, Swing swing) {
+    Ball struck;
+    struck.setPosition(from.position);
+    struck.setVelocity(Vector3(0, 0, 0));
+    ball = &struck;
+    reAim(struck);
+    for (int i = 0; i < releases; ++i) {
+        release(arrow);
+    }
+    if (swing == Swing::full) {
+        // 26 → 16 → 6: swing speed −10.
+        pressAndMove(10);
+        pressAndMove(10);
+    } else {
+        // Up to 135, then down to 15 and 6: swing speed −9.
+        for (int i = 0; i < 11; ++i) {
+            pressAndMove(-10);
+        }
+        for (int i = 0; i < 13; ++i) {
+            pressAndMove(10);
+        }
+    }
+    EXPECT_EQ(club.swingSpeed(), swing == Swing::full ? -10.0 : -9.0);
+    pressAndMove(10);
+    ball = nullptr;
+    return struck.velocity();
+}
+
+struct Tally {
+    int rests = 0;
+    int wins = 0;
+    int hazard = 0;
+    int offCourse = 0;
+    int longest = 0;
+
+    void count(const Flight& flight) {
+        longest = std::max(longest, flight.frames);
+        switch (flight.ending) {
+            case Ending::rest: ++rests; break;
+            case Ending::win: ++wins; break;
+            case Ending::hazard: ++hazard; break;
+            case Ending::offCourse: ++offCourse; break;
+            case Ending::stillMoving: break;
+        }
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Tally& tally) {
+    return out << tally.rests << " came to rest, " << tally.wins << " on the hole, "
+               << tally.hazard << " sent back by the hazard, " << tally.offCourse
+               << " sent back from off the course; longest " << tally.longest << " frames ("
+               << tally.longest / 60.0 << " s)";
+}
+
+void addRestPoint(std::vector<RestState>& points, const RestState& point) {
+    if (std::find(points.begin(), points.end(), point) == points.end()) {
+        points.push_back(point);
+    }
+}
+
+TEST(StrokeSweepTest, EveryStrokeFromEveryRestPointEndsWithinTenSeconds) {
+    resetPlayerInput();
+
+    // The drops: the grid over the course, and the start-up drop that every
+    // new round begins with.
+    std::vector<Shot> drops;
+    const int steps = static_cast<int>(courseSize / gridStep);
+    for (int i = 0; i <= steps; ++i) {
+        for (int k = 0; k <= steps; ++k) {
+            drops.push_back({{Vector3(i * gridStep, dropHeight, k * gridStep), false}, startVelocity});
+        }
+    }
+    drops.push_back({startRest, startVelocity});
+    const std::vector<Flight> landings = flyAll(drops);
+
+    Tally dropTally;
+    std::vector<RestState> restPoints;
+    for (std::size_t d = 0; d < drops.size(); ++d) {
+        const Flight& landing = landings[d];
+        const Vector3 at = drops[d].from.position;
+        EXPECT_NE(landing.ending, Ending::stillMoving)
+            << "the drop at (" << at.x << ", " << at.z << ") still moves after 10 s";
+        dropTally.count(landing);
+        // A ball on the hole starts a new round, which the start-up drop covers.
+        if (landing.ending != Ending::win && landing.ending != Ending::stillMoving) {
+            addRestPoint(restPoints, landing.end);
+        }
+    }
+
+    const std::uint64_t arrows[] = {VirtualKey::left, VirtualKey::right};
+    std::vector<Shot> strokes;
+    for (const RestState& from : restPoints) {
+        for (const std::uint64_t arrow : arrows) {
+            for (int releases = arrow == VirtualKey::left ? 0 : 1; releases <= mostReleases;
+                 ++releases) {
+                for (const Swing swing : {Swing::full, Swing::fromTheTop}) {
+                    strokes.push_back({from, strokeVelocity(from, arrow, releases, swing)});
+                }
+            }
+        }
+    }
+    const std::vector<Flight> flights = flyAll(strokes);
+
+    Tally strokeTally;
+    int stillMoving = 0;
+    for (std::size_t s = 0; s < strokes.size(); ++s) {
+        const Flight& flight = flights[s];
+        strokeTally.count(flight);
+        if (flight.ending == Ending::stillMoving && ++stillMoving <= 10) {
+            const Vector3 at = strokes[s].from.position;
+            const Vector3 v = strokes[s].velocity;
+            ADD_FAILURE() << "the stroke (" << v.x << ", " << v.y << ", " << v.z << ") from ("
+                          << at.x << ", " << at.y << ", " << at.z << ") still moves after 10 s";
+        }
+    }
+    EXPECT_EQ(stillMoving, 0) << "strokes that did not end within 10 s";
+
+    std::cout << "drops: " << drops.size() << ", " << dropTally << "\n"
+              << "rest points: " << restPoints.size() << "\n"
+              << "strokes: " << strokes.size() << ", " << strokeTally << "\n";
+}
+
+}  // namespace
