@@ -4,7 +4,8 @@
 include(GNUInstallDirs)
 
 install(TARGETS quindle-golf RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${QUINDLE_CLUB_PICTURE} DESTINATION ${CMAKE_INSTALL_DATADIR}/quindle-golf)
+# The picture is drawn into the build folder by tools/make_club_picture.
+install(FILES ${CMAKE_BINARY_DIR}/club.bmp DESTINATION ${CMAKE_INSTALL_DATADIR}/quindle-golf)
 
 # The entry names absolute paths, so it is written at install time, when the
 # prefix given to `cmake --install --prefix` is known.
