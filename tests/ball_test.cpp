@@ -82,4 +82,33 @@ TEST_F(BallDrawTest, DrawsAWhiteDiscAtItsPositionAndRestoresTheMatrix) {
     }
 }
 
+TEST_F(BallDrawTest, CarriesTextureCoordinatesForTheBoundTexture) {
+    // A texture of two texels, red and blue: with coordinates that vary over
+    // the sphere, both show; with none, the whole disc would take one.
+    const unsigned char texels[] = {255, 0, 0, 0, 0, 255};
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 2, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, texels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glEnable(GL_TEXTURE_2D);
+
+    lookAtPlane(-0.125, 0.125, -0.125, 0.125);
+    Ball ball;
+    ball.draw();
+    const std::array<int, 3> left = pixel(16, 32);
+    const std::array<int, 3> right = pixel(48, 32);
+    glDisable(GL_TEXTURE_2D);
+    glDeleteTextures(1, &texture);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    const std::array<int, 3> red = {255, 0, 0};
+    const std::array<int, 3> blue = {0, 0, 255};
+    EXPECT_TRUE(colorNear(left, red) || colorNear(left, blue));
+    EXPECT_TRUE(colorNear(right, red) || colorNear(right, blue));
+    EXPECT_NE(left, right);
+}
+
 }  // namespace
