@@ -91,6 +91,9 @@ bool SdlPlatform::registerWindowClass(const WindowClass& windowClass) {
         }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? (x11 ? "x11,wayland" : "wayland") : "x11");
     }
+    // Mesa's software renderer starts a thread per core; at this window size
+    // more than two cost processor time and draw no faster.
+    setenv("LP_NUM_THREADS", "2", 0);
     // One close of the window is one close request: SDL must not add a quit
     // request of its own when the last window closes.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
