@@ -137,7 +137,7 @@ bool SdlPlatform::createWindow(const WindowSpec& spec) {
     }
     window = SDL_CreateWindow(spec.title, spec.x, spec.y, spec.width, spec.height, flags);
     if (window == nullptr) {
-        return fail(std::string("cannot create the window: ") + SDL_GetError());
+        return fail(std::string("SDL_CreateWindow: ") + SDL_GetError());
     }
     // The procedure answers -1 when it cannot set the window up; the call
     // that failed has said why.
