@@ -83,9 +83,9 @@ int runShell(Platform& platform, const GameHooks& game) {
     if (!platform.registerWindowClass(WindowClass{"MyClass", windowProc})) {
         return failStart("cannot start the window system", platform);
     }
-    const WindowSpec spec{"MyClass", "Quindle Golf", 100, 100, 400, 400, true,
+    const WindowSpec windowSpec{"MyClass", "Quindle Golf", 100, 100, 400, 400, true,
                           PixelFormat{true, 32, 16}};
-    if (!platform.createWindow(spec)) {
+    if (!platform.createWindow(windowSpec)) {
         return failStart("cannot open the window", platform);
     }
     if (game.setup(scene) == 1) {

@@ -77,7 +77,8 @@ void report() {
     }
     std::vector<double> sorted = spacing;
     std::sort(sorted.begin(), sorted.end());
-    const double p99 = sorted[static_cast<std::size_t>(0.99 * static_cast<double>(sorted.size() - 1))];
+    const auto p99Index = static_cast<std::size_t>(0.99 * static_cast<double>(sorted.size() - 1));
+    const double p99 = sorted[p99Index];
     const double mean = sum / static_cast<double>(spacing.size());
     std::printf("frames: %zu in %.3f s\n", spacing.size(), wall);
     std::printf("processor use: %.1f %% of one core\n",

@@ -47,7 +47,7 @@ public:
     // then Size (with the drawable size) to the class's procedure. False on
     // failure (see lastError), which includes the procedure answering Create
     // with -1 because it could not make or bind its rendering context.
-    virtual bool createWindow(const WindowSpec& spec) = 0;
+    virtual bool createWindow(const WindowSpec& windowSpec) = 0;
     // Why the last registration, creation or context call failed.
     virtual std::string lastError() const = 0;
 

@@ -116,26 +116,27 @@ bool SdlPlatform::registerWindowClass(const WindowClass& windowClass) {
     return true;
 }
 
-bool SdlPlatform::createWindow(const WindowSpec& spec) {
+bool SdlPlatform::createWindow(const WindowSpec& windowSpec) {
     if (procedure == nullptr) {
         return fail("no window class is registered");
     }
     // 32 colour bits: 8 each for red, green and blue, and 8 unused.
-    const int channelBits = spec.pixelFormat.colorBits / 4;
+    const int channelBits = windowSpec.pixelFormat.colorBits / 4;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, spec.pixelFormat.doubleBuffered ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, windowSpec.pixelFormat.doubleBuffered ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channelBits);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, channelBits);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channelBits);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, spec.pixelFormat.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, windowSpec.pixelFormat.depthBits);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
-    if (spec.resizable) {
+    if (windowSpec.resizable) {
         flags |= SDL_WINDOW_RESIZABLE;
     }
-    window = SDL_CreateWindow(spec.title, spec.x, spec.y, spec.width, spec.height, flags);
+    window = SDL_CreateWindow(windowSpec.title, windowSpec.x, windowSpec.y, windowSpec.width,
+                              windowSpec.height, flags);
     if (window == nullptr) {
         return fail(std::string("SDL_CreateWindow: ") + SDL_GetError());
     }

@@ -25,7 +25,7 @@ public:
     // The outer size is the client size here: SDL places and sizes the
     // client area. Fails when the window or its OpenGL surface cannot be
     // made, or when the procedure answers Create with -1.
-    bool createWindow(const WindowSpec& spec) override;
+    bool createWindow(const WindowSpec& windowSpec) override;
     std::string lastError() const override;
 
     bool peekEvent(Event& event) override;

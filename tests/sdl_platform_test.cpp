@@ -59,9 +59,9 @@ protected:
         renderContext = nullptr;
         ASSERT_TRUE(platform.registerWindowClass(WindowClass{"MyClass", recordingProcedure}))
             << platform.lastError();
-        const WindowSpec spec{"MyClass", "Quindle Golf", 100, 100, 400, 400, true,
+        const WindowSpec windowSpec{"MyClass", "Quindle Golf", 100, 100, 400, 400, true,
                               PixelFormat{true, 32, 16}};
-        ASSERT_TRUE(platform.createWindow(spec)) << platform.lastError();
+        ASSERT_TRUE(platform.createWindow(windowSpec)) << platform.lastError();
         atCreation = delivered;
         drain();
         delivered.clear();

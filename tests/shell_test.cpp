@@ -86,16 +86,16 @@ TEST_F(ShellLoop, OpensTheGameWindowAndBindsItsContext) {
     platform.postQuit(0);
     EXPECT_EQ(run(), 0);
 
-    const WindowSpec& spec = platform.spec;
-    EXPECT_STREQ(spec.title, "Quindle Golf");
-    EXPECT_EQ(spec.x, 100);
-    EXPECT_EQ(spec.y, 100);
-    EXPECT_EQ(spec.width, 400);
-    EXPECT_EQ(spec.height, 400);
-    EXPECT_TRUE(spec.resizable);
-    EXPECT_TRUE(spec.pixelFormat.doubleBuffered);
-    EXPECT_EQ(spec.pixelFormat.colorBits, 32);
-    EXPECT_EQ(spec.pixelFormat.depthBits, 16);
+    const WindowSpec& window = platform.requestedWindow;
+    EXPECT_STREQ(window.title, "Quindle Golf");
+    EXPECT_EQ(window.x, 100);
+    EXPECT_EQ(window.y, 100);
+    EXPECT_EQ(window.width, 400);
+    EXPECT_EQ(window.height, 400);
+    EXPECT_TRUE(window.resizable);
+    EXPECT_TRUE(window.pixelFormat.doubleBuffered);
+    EXPECT_EQ(window.pixelFormat.colorBits, 32);
+    EXPECT_EQ(window.pixelFormat.depthBits, 16);
     EXPECT_EQ(deviceContext, ScriptedPlatform::surface());
     EXPECT_EQ(renderContext, ScriptedPlatform::context());
     EXPECT_EQ(platform.bound, std::vector<RenderContext>{ScriptedPlatform::context()});

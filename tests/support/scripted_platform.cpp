@@ -23,7 +23,7 @@ bool ScriptedPlatform::registerWindowClass(const WindowClass& windowClass) {
 }
 
 bool ScriptedPlatform::createWindow(const WindowSpec& windowSpec) {
-    spec = windowSpec;
+    requestedWindow = windowSpec;
     if (creationFails) {
         error = "scripted creation failure";
         return false;
@@ -32,7 +32,8 @@ bool ScriptedPlatform::createWindow(const WindowSpec& windowSpec) {
         return false;
     }
     procedure(Event{Message::Size, 0,
-                    packWords(static_cast<unsigned>(spec.width), static_cast<unsigned>(spec.height))});
+                    packWords(static_cast<unsigned>(requestedWindow.width),
+                              static_cast<unsigned>(requestedWindow.height))});
     return true;
 }
 

@@ -41,7 +41,7 @@ public:
     static RenderContext context();
 
     bool registerWindowClass(const WindowClass& windowClass) override;
-    bool createWindow(const WindowSpec& spec) override;
+    bool createWindow(const WindowSpec& windowSpec) override;
     std::string lastError() const override;
 
     bool peekEvent(Event& event) override;
@@ -61,8 +61,8 @@ public:
 
     void messageBox(const std::string& text, const std::string& caption) override;
 
-    // The window spec that createWindow was given.
-    WindowSpec spec{};
+    // The window that createWindow was asked for.
+    WindowSpec requestedWindow{};
 
 private:
     WindowProcedure procedure = nullptr;
