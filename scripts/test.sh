@@ -19,14 +19,19 @@ cmake --build "$sanitize" -j "$jobs"
 # Tests that need an X server start their own with xvfb-run.
 ctest --test-dir "$plain" --output-on-failure -j "$jobs"
 
-# Any sanitizer report fails the test it happens in. Leaks are checked at
-# every exit; full stacks let the suppressions name the system library that
-# leaked.
-export ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0:strict_string_checks=1:detect_stack_use_after_return=1
+# Any sanitizer report fails the test it happens in; leaks are checked at
+# every exit, and the suppressions name the system libraries whose own leaks
+# are not ours to mend. Mesa's libraries are kept loaded to the end: when
+# they are unloaded, what they allocated once for the whole run loses its
+# last pointer and would be reported as a leak that no stack can name; they
+# then load before the sanitizer runtime, which is harmless here.
+libs=/usr/lib/$(gcc -print-multiarch)
+export LD_PRELOAD="$libs/dri/swrast_dri.so $libs/libEGL_mesa.so.0 $libs/libGLX_mesa.so.0"
+export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:verify_asan_link_order=0
 export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$sanitize" --output-on-failure -j "$jobs"
-unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+unset LD_PRELOAD ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
 scripts/soak.sh 60 "$plain"
 
