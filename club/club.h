@@ -11,7 +11,8 @@ struct GLUquadric;
 class Club {
 public:
     // Aim angle 0, swing angle and previous swing angle 26. Reads the club's
-    // picture, "club.bmp", from the working directory.
+    // picture, "club.bmp", from the working directory; without a usable one
+    // the shaft is drawn white.
     explicit Club(Vector3 position);
     ~Club();
     Club(const Club&) = delete;

@@ -41,7 +41,7 @@ TEST(CameraTest, OrbitAndZoomMoveOnlyTheEye) {
         {"orbit right twice", [](Camera& c) { c.orbit(-0.01); c.orbit(-0.01); },
          Vector3(5 + r * std::cos(quarterTurn - 0.02), 8, 5 + r * std::sin(quarterTurn - 0.02)),
          quarterTurn - 0.02},
-        {"orbit a quarter of a half turn", [](Camera& c) { c.orbit(quarterTurn); },
+        {"orbit by pi/4 onto the line x = 5", [](Camera& c) { c.orbit(quarterTurn); },
          Vector3(5, 8, 5 + r), 2 * quarterTurn},
         {"zoom in", [](Camera& c) { c.zoom(0.98); }, Vector3(7.94, 7.84, 7.94), quarterTurn},
         {"zoom in and out again", [](Camera& c) { c.zoom(0.98); c.zoom(1.02); },
