@@ -1,6 +1,7 @@
 #include "club/bitmap.h"
 
 #include <cstdint>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -129,7 +130,13 @@ PixelBuffer readBitmap(std::FILE* file, const char* fileName, BitmapInfoHeader* 
                                     " do not fit in its " + std::to_string(fileLength) + " bytes");
     }
 
-    PixelBuffer pixels(pixelSize);
+    PixelBuffer pixels;
+    try {
+        pixels.resize(pixelSize);
+    } catch (const std::bad_alloc&) {
+        return refuse(fileName, "there is no memory for its " + std::to_string(pixelSize) +
+                                    " bytes of pixels");
+    }
     if (std::fseek(file, static_cast<long>(pixelOffset), SEEK_SET) != 0 ||
         std::fread(pixels.data(), 1, pixelSize, file) != pixelSize) {
         return refuse(fileName, "the pixel data cannot be read in full");
