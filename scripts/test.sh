@@ -33,6 +33,9 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$sanitize" --output-on-failure -j "$jobs"
 unset LD_PRELOAD ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
+# The bitmap reader's fuzzer, replaying its seed corpus under the sanitizers.
+scripts/fuzz.sh replay
+
 scripts/soak.sh 60 "$plain"
 
 echo "scripts/test.sh took $((SECONDS - started)) s"
