@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Soak run: starts the real program under its own X server and drives it with
 # random input for SECONDS seconds (arrow taps and holds, press-and-move
-# gestures, stray right clicks, other keys, resizes down to a height of 0),
-# dismissing every "Winner" box, then closes the window as a window manager
-# does. Fails unless the program exits with status 0, no "OpenGL Error" box
+# gestures, stray right clicks, other keys, resizes down to the least size X
+# allows), dismissing every "Winner" box, then closes the window as a window
+# manager does. Fails unless the program exits with status 0, no "OpenGL Error" box
 # appeared and its resident memory stayed flat after the warm-up.
 #   scripts/soak.sh SECONDS [BUILD_DIR]
 # Environment: SOAK_SEED (default 1) replays a run; SOAK_RSS_LIMIT_KB
@@ -72,7 +72,9 @@ pick() { echo $((RANDOM % $1)); }
 
 arrows=(Left Right Up Down)
 others=(a z space Return Escape Tab shift ctrl F1 1)
-sizes=("400 400" "640 480" "200 300" "400 0" "1 1" "800 600" "300 0" "400 400")
+# X has no window of height 0 (xdotool takes a 0 to mean "unchanged"): a
+# height of 1 is the nearest a window can come to it.
+sizes=("400 400" "640 480" "200 300" "400 1" "1 1" "800 600" "300 1" "400 400")
 
 # A press at a random point, then one move up or down (or sideways) by a
 # random amount, then the release: one swing step or the stroke.
