@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# The real program under Xvfb, played with xdotool: the ball drops and
+# settles, the course is seen from behind it, a mouse stroke moves it, the
+# club comes back at the resting ball, arrow releases turn the view, and the
+# window closes like a window manager would close it.
+#   tests/e2e/play_test.sh GAME SEND_CLOSE [SHOTS_DIR]
+set -euo pipefail
+
+if [ -z "${QUINDLE_IN_XVFB:-}" ]; then
+  QUINDLE_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+
+game=$(realpath "$1")
+send_close=$(realpath "$2")
+shots=$(realpath "${3:-$(mktemp -d)}")
+mkdir -p "$shots"
+cd "$(dirname "$game")"
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+LP_NUM_THREADS=2 "$game" &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true' EXIT
+
+window=$(timeout 10 xdotool search --sync --name '^Quindle Golf$' | head -n 1) ||
+  fail "no game window"
+xdotool windowfocus --sync "$window"
+eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+[ "$WIDTH" = 400 ] && [ "$HEIGHT" = 400 ] || fail "window is ${WIDTH}x$HEIGHT"
+
+# shot NAME: the screen, kept in the shots folder.
+shot() {
+  import -window root "$shots/$1.png"
+}
+# colour NAME X Y: "r,g,b" of a pixel of the window, from the top-left corner.
+colour() {
+  convert "$shots/$1.png" -crop "1x1+$((X + $2))+$((Y + $3))" -depth 8 \
+    -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:
+}
+# near R,G,B R,G,B: within 3 per channel.
+near() {
+  local IFS=,
+  read -r r1 g1 b1 <<<"$1"
+  read -r r2 g2 b2 <<<"$2"
+  for d in $((r1 - r2)) $((g1 - g2)) $((b1 - b2)); do
+    [ "${d#-}" -le 3 ] || return 1
+  done
+}
+# expect SHOT X Y R,G,B WHAT
+expect() {
+  local got
+  got=$(colour "$1" "$2" "$3")
+  near "$got" "$4" || fail "$5: pixel ($2, $3) of $1 is $got, not $4"
+}
+# grey_pixels SHOT: pixels of the window in the club head's greys, which
+# nothing else on the course has.
+grey_pixels() {
+  convert "$shots/$1.png" -crop "${WIDTH}x$HEIGHT+$X+$Y" -depth 8 txt:- |
+    awk -F'[(),]' 'NR > 1 && $3 == $4 && $4 == $5 && $3 > 110 && $3 < 250 { n++ } END { print n + 0 }'
+}
+# differing SHOT SHOT: how many pixels of the window differ.
+differing() {
+  compare -metric AE -crop "${WIDTH}x$HEIGHT+$X+$Y" "$shots/$1.png" "$shots/$2.png" null: 2>&1 || true
+}
+# swing_step UP|DOWN: one press-and-move of the club.
+swing_step() {
+  local to=250
+  [ "$1" = UP ] && to=150
+  xdotool mousemove --window "$window" 200 200 mousedown 1 \
+    mousemove --window "$window" 200 "$to" mouseup 1
+  sleep 0.2
+}
+
+# The drop at start takes 49 frames, under a second.
+sleep 2
+shot tee
+expect tee 200 200 255,255,255 "the ball at the centre of the view"
+expect tee 200 390 0,255,0 "the near field's green"
+expect tee 215 390 0,191,0 "the near field's dark green"
+expect tee 140 150 0,0,255 "the blue strip"
+clubs=$(grey_pixels tee)
+[ "$clubs" -gt 20 ] || fail "no club at the tee ($clubs pixels)"
+
+# Two steps down and the strike.
+swing_step DOWN
+swing_step DOWN
+swing_step DOWN
+sleep 0.3
+shot moving
+moving=$(grey_pixels moving)
+[ "$moving" -eq 0 ] || fail "the club is drawn while the ball moves ($moving pixels)"
+
+sleep 5
+shot rest
+[ "$(grey_pixels rest)" -gt 20 ] || fail "no club at the resting ball"
+expect rest 200 200 255,255,255 "the resting ball at the centre of the view"
+[ "$(differing tee rest)" -gt 1000 ] || fail "the ball did not move"
+
+for _ in 1 2 3 4 5; do
+  xdotool key --window "$window" Left
+done
+sleep 0.5
+shot turned
+[ "$(differing rest turned)" -gt 1000 ] || fail "the arrow releases did not turn the view"
+
+"$send_close" "$window"
+status=0
+timeout 5 tail --pid="$pid" -f /dev/null || fail "the game did not end after the close"
+wait "$pid" || status=$?
+trap - EXIT
+[ "$status" -eq 0 ] || fail "exit status $status"
+echo "play test passed; screenshots in $shots"
