@@ -2,12 +2,13 @@
 // frame as the shell delivers them. The physics must give every rest frame
 // and rest point to the last bit: a change here is a change of the game.
 #include <cstdint>
-#include <deque>
+#include <cstdlib>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/shell_state.h"
+#include "course/game_objects.h"
 #include "game/frame_sequence.h"
 #include "game/player_input.h"
 #include "physics/course_element.h"
@@ -16,13 +17,16 @@
 namespace {
 
 // One stroke as a player makes it: arrow releases to turn, press-and-move
-// swing steps, the strike, and the ball's rest that follows.
+// swing steps up and then down to the bottom, and the strike. Or, with
+// strike false, no input: the ball drops from the start point by itself.
 struct Stroke {
     const char* name;
+    bool strike;
     int turns;      // left arrow releases; negative for right ones
-    int raises;     // swing steps up from the reset club, before coming down
+    int raises;     // swing steps up from the reset club before coming down
     int restFrame;  // the frame, counted from the start, that finds the ball at rest
     Vector3 restPoint;
+    int winBoxes;   // "You win!" boxes shown so far
 };
 
 class GoldenGameTest : public GameTest {
@@ -94,17 +98,31 @@ protected:
 };
 
 TEST_F(GoldenGameTest, PlaysAFixedRoundToTheLastBit) {
+    const Vector3 tee(5.3925612951381767, 0.098036757286402751, 6.8925612951381767);
     const Stroke strokes[] = {
-        {"the drop at start", 0, 0, 50, {0x1.5922ec3a5d5e2p+2, 0x1.9193e8a7d5c1ap-4, 0x1.b922ec3a5d5e2p+2}},
+        {"the drop at start", false, 0, 0, 50, tee, 0},
+        {"out of the walls onto the hazard, back to the start point", true, 14, 0, 166,
+         {5.4000000000000004, 0.5, 6.9000000000000004}, 0},
+        {"from the start point onto the ramp", true, 10, 0, 319,
+         {5.968349203677195, 0.24289823407728614, 4.8149073908665985}, 0},
+        {"to the top of the ramp, the club raised to the top", true, 11, 11, 466,
+         {5.8051987063506783, 0.47869815692958279, 3.9520305378710958}, 0},
+        {"onto the mound, turned right once", true, -1, 0, 634,
+         {1.3327351649604056, 0.1771942388993413, 3.5258511765825835}, 0},
+        {"to the hole's edge: a win", true, 0, 0, 670,
+         {0.84306110833696812, 0.18896384422325224, 2.7493354214191159}, 1},
+        {"the new round's drop", false, 0, 0, 720, tee, 1},
     };
     for (const Stroke& stroke : strokes) {
         SCOPED_TRACE(stroke.name);
-        if (frames > 0) {
+        if (stroke.strike) {
             play(strokeEvents(stroke));
         }
         waitForRest();
         EXPECT_EQ(frames, stroke.restFrame);
-        EXPECT_TRUE(vectorEq(scene->front()->position(), stroke.restPoint));
+        // The re-aim puts the camera's target on the resting ball.
+        EXPECT_TRUE(vectorEq(camera.target(), stroke.restPoint));
+        EXPECT_EQ(platform.boxes.size(), static_cast<size_t>(stroke.winBoxes));
     }
 }
 

@@ -78,9 +78,10 @@ swing_step() {
 sleep 2
 shot tee
 expect tee 200 200 255,255,255 "the ball at the centre of the view"
-expect tee 200 390 0,255,0 "the near field's green"
-expect tee 215 390 0,191,0 "the near field's dark green"
-expect tee 140 150 0,0,255 "the blue strip"
+expect tee 150 150 0,255,0 "the near field's green"
+expect tee 150 200 0,191,0 "the near field's dark green"
+expect tee 150 30 0,0,255 "the blue strip"
+expect tee 330 60 255,0,0 "a red plate on the far field"
 clubs=$(grey_pixels tee)
 [ "$clubs" -gt 20 ] || fail "no club at the tee ($clubs pixels)"
 
