@@ -61,6 +61,11 @@ grey_pixels() {
   convert "$shots/$1.png" -crop "${WIDTH}x$HEIGHT+$X+$Y" -depth 8 txt:- |
     awk -F'[(),]' 'NR > 1 && $3 == $4 && $4 == $5 && $3 > 110 && $3 < 250 { n++ } END { print n + 0 }'
 }
+# grey_pixels_now: the same, of a shot taken now.
+grey_pixels_now() {
+  shot now
+  grey_pixels now
+}
 # differing SHOT SHOT: how many pixels of the window differ.
 differing() {
   compare -metric AE -crop "${WIDTH}x$HEIGHT+$X+$Y" "$shots/$1.png" "$shots/$2.png" null: 2>&1 || true
@@ -74,29 +79,36 @@ swing_step() {
   sleep 0.2
 }
 
-# The drop at start takes 49 frames, under a second.
-sleep 2
-shot tee
+# until_club SHOT present|absent: takes the shot again and again, for up to
+# 10 s, until the club is drawn or until it is not.
+until_club() {
+  local pixels
+  for _ in $(seq 50); do
+    shot "$1"
+    pixels=$(grey_pixels "$1")
+    if [ "$2" = present ] && [ "$pixels" -gt 20 ]; then return 0; fi
+    if [ "$2" = absent ] && [ "$pixels" -eq 0 ]; then return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
+
+# The drop at start takes 49 frames, under a second; the club then appears.
+until_club tee present || fail "no club at the tee"
 expect tee 200 200 255,255,255 "the ball at the centre of the view"
 expect tee 150 150 0,255,0 "the near field's green"
 expect tee 150 200 0,191,0 "the near field's dark green"
 expect tee 150 30 0,0,255 "the blue strip"
 expect tee 330 60 255,0,0 "a red plate on the far field"
-clubs=$(grey_pixels tee)
-[ "$clubs" -gt 20 ] || fail "no club at the tee ($clubs pixels)"
 
-# Two steps down and the strike.
+# Two steps down and the strike. The ball then rolls for about a second,
+# without the club, and the club comes back at the ball when it rests.
 swing_step DOWN
 swing_step DOWN
+[ "$(grey_pixels_now)" -gt 20 ] || fail "the swing steps alone moved the ball"
 swing_step DOWN
-sleep 0.3
-shot moving
-moving=$(grey_pixels moving)
-[ "$moving" -eq 0 ] || fail "the club is drawn while the ball moves ($moving pixels)"
-
-sleep 5
-shot rest
-[ "$(grey_pixels rest)" -gt 20 ] || fail "no club at the resting ball"
+until_club moving absent || fail "the club is still drawn after the strike"
+until_club rest present || fail "no club at the resting ball"
 expect rest 200 200 255,255,255 "the resting ball at the centre of the view"
 [ "$(differing tee rest)" -gt 1000 ] || fail "the ball did not move"
 
