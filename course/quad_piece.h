@@ -43,6 +43,14 @@ public:
     Vector3 plainColor() const;
 
 private:
+    void drawPlain() const;
+    // Two passes over the cells: colorA on the odd cells, colorB on the even.
+    void drawPattern() const;
+    // One pass: the cells for which the parity flag, starting at parity and
+    // inverted before each cell, comes out true. stepU and stepV are a cell's
+    // edges along p0 → p1 and p1 → p2.
+    void drawCells(const Vector3& stepU, const Vector3& stepV, bool parity) const;
+
     Vector3 p0, p1, p2, p3;
     Vector3 color;
     double boundingRadius;

@@ -45,9 +45,10 @@ public:
     virtual bool registerWindowClass(const WindowClass& windowClass) = 0;
     // Creates and shows the window; before returning, delivers Create and
     // then Size (with the drawable size) to the class's procedure. False on
-    // failure (see lastError).
-    virtual bool createWindow(const WindowSpec& spec) = 0;
-    // Why the last registration or creation failed.
+    // failure (see lastError), which includes the procedure answering Create
+    // with -1 because it could not make or bind its rendering context.
+    virtual bool createWindow(const WindowSpec& windowSpec) = 0;
+    // Why the last registration, creation or context call failed.
     virtual std::string lastError() const = 0;
 
     // Removes at most one pending event and tells whether it took one. A
@@ -63,9 +64,12 @@ public:
 
     // The window's drawing surface.
     virtual DeviceContext deviceContext() = 0;
+    // A new OpenGL context for the surface; null on failure (see lastError).
     virtual RenderContext createRenderContext(DeviceContext surface) = 0;
     // Binds the context to the surface; a null context leaves none current.
+    // False on failure (see lastError).
     virtual bool makeCurrent(DeviceContext surface, RenderContext context) = 0;
+    // Deletes a context made by createRenderContext.
     virtual void deleteRenderContext(RenderContext context) = 0;
     // Presents the back buffer at once, without waiting for vertical sync.
     virtual void swapBuffers(DeviceContext surface) = 0;

@@ -1,0 +1,151 @@
+#include "app/shell.h"
+
+#include <iostream>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include "app/shell_state.h"
+#include "game/scene.h"
+
+namespace {
+
+// The game's hooks while runShell runs; the window procedure hands them the
+// key and mouse events.
+const GameHooks* currentGame = nullptr;
+
+// The pacing sleeps until this long before the frame is due and reads the
+// counter for the rest: a sleep can end late by a good part of this.
+constexpr double wakeMarginSeconds = 0.0002;
+
+constexpr int framesPerSecond = 60;
+
+class CurrentGame {
+public:
+    explicit CurrentGame(const GameHooks& game) { currentGame = &game; }
+    ~CurrentGame() { currentGame = nullptr; }
+    CurrentGame(const CurrentGame&) = delete;
+    CurrentGame& operator=(const CurrentGame&) = delete;
+};
+
+int failStart(const char* what, const Platform& platform) {
+    std::cerr << "Quindle Golf: " << what << ": " << platform.lastError() << '\n';
+    return 1;
+}
+
+long onCreate() {
+    deviceContext = shellPlatform->deviceContext();
+    renderContext = shellPlatform->createRenderContext(deviceContext);
+    if (renderContext == nullptr || !shellPlatform->makeCurrent(deviceContext, renderContext)) {
+        return -1;
+    }
+    return 0;
+}
+
+// The resize rule: the whole drawable is the viewport, seen through a
+// 45-degree perspective; a height of 0 (a minimised window) counts as 1.
+long onSize(std::uint32_t size) {
+    const unsigned width = lowWord(size);
+    unsigned height = highWord(size);
+    if (height == 0) {
+        height = 1;
+    }
+    glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, static_cast<double>(width) / static_cast<double>(height),
+                   static_cast<double>(0.1f), 100.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    return 0;
+}
+
+// The window and its device context stay until the process ends; only the
+// rendering context goes. A second close before the quit is taken finds no
+// context left to delete.
+long onClose() {
+    shellPlatform->makeCurrent(deviceContext, nullptr);
+    if (renderContext != nullptr) {
+        shellPlatform->deleteRenderContext(renderContext);
+        renderContext = nullptr;
+    }
+    shellPlatform->postQuit(0);
+    return 0;
+}
+
+}  // namespace
+
+int runShell(Platform& platform, const GameHooks& game) {
+    shellPlatform = &platform;
+    const CurrentGame hooks(game);
+    Scene scene;
+
+    if (!platform.registerWindowClass(WindowClass{"MyClass", windowProc})) {
+        return failStart("cannot start the window system", platform);
+    }
+    const WindowSpec windowSpec{"MyClass", "Quindle Golf", 100, 100, 400, 400, true,
+                          PixelFormat{true, 32, 16}};
+    if (!platform.createWindow(windowSpec)) {
+        return failStart("cannot open the window", platform);
+    }
+    if (game.setup(scene) == 1) {
+        return 1;
+    }
+
+    for (;;) {
+        Event event{};
+        const bool taken = platform.peekEvent(event);
+        if (taken && event.message == Message::Quit) {
+            return static_cast<int>(event.wParam);
+        }
+        paceFrame(framesPerSecond);
+        game.frame(scene);
+        if (taken && !ballMoving) {
+            platform.dispatchEvent(event);
+        }
+    }
+}
+
+long windowProc(const Event& event) {
+    switch (event.message) {
+        case Message::Create:
+            return onCreate();
+        case Message::Size:
+            return onSize(event.lParam);
+        case Message::Close:
+            return onClose();
+        case Message::KeyDown:
+        case Message::KeyUp:
+            if (currentGame != nullptr) {
+                currentGame->key(event.message, event.wParam);
+            }
+            return 0;
+        case Message::MouseMove:
+        case Message::LeftButtonDown:
+        case Message::LeftButtonUp:
+        case Message::RightButtonDown:
+        case Message::RightButtonUp:
+            if (currentGame != nullptr) {
+                currentGame->mouse(event.message, static_cast<int>(lowWord(event.lParam)),
+                                   static_cast<int>(highWord(event.lParam)));
+            }
+            return 0;
+        default:
+            return shellPlatform->defaultHandling(event);
+    }
+}
+
+void paceFrame(int fps) {
+    const std::int64_t ticksPerFrame = counterFrequency / fps;
+    const auto wakeMargin =
+        static_cast<std::int64_t>(static_cast<double>(counterFrequency) * wakeMarginSeconds);
+    std::int64_t now = shellPlatform->counter();
+    while (now - lastFrameCounter < ticksPerFrame) {
+        const std::int64_t untilDue = ticksPerFrame - (now - lastFrameCounter);
+        if (untilDue > wakeMargin) {
+            shellPlatform->sleepTicks(untilDue - wakeMargin);
+        }
+        now = shellPlatform->counter();
+    }
+    lastFrameCounter = now;
+}

@@ -1,0 +1,183 @@
+#include "course/quad_piece.h"
+
+#include <cmath>
+
+#include <GL/gl.h>
+
+namespace {
+
+const Vector3 defaultColor(0, 1, 0);
+
+void vertex(const Vector3& point) {
+    glVertex3f(static_cast<float>(point.x), static_cast<float>(point.y),
+               static_cast<float>(point.z));
+}
+
+void color3(const Vector3& color) {
+    glColor3f(static_cast<float>(color.x), static_cast<float>(color.y),
+              static_cast<float>(color.z));
+}
+
+// The distance in space from point to the infinite line through from and to.
+double distanceToLine(const Vector3& point, const Vector3& from, const Vector3& to) {
+    return cross(point - from, to - from).length() / (to - from).length();
+}
+
+}  // namespace
+
+QuadPiece::QuadPiece()
+    : QuadPiece(Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, 1, 0), Vector3(0, 1, 0)) {}
+
+QuadPiece::QuadPiece(Vector3 color)
+    : QuadPiece(Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, 1, 0), Vector3(0, 1, 0), color) {}
+
+QuadPiece::QuadPiece(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3)
+    : QuadPiece(p0, p1, p2, p3, defaultColor) {}
+
+QuadPiece::QuadPiece(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, Vector3 color)
+    : p0(p0),
+      p1(p1),
+      p2(p2),
+      p3(p3),
+      color(color),
+      boundingRadius((p0 - p2).length() / 2.0),
+      divisions(0),
+      colorA(0, 0, 0),
+      colorB(0, 0, 0) {}
+
+bool QuadPiece::touches(const CourseElement* ball) const {
+    // Each comparison is written so that a not-a-number (a degenerate piece)
+    // fails it.
+    const double d = (center() - ball->center()).length();
+    if (!(ball->radius() + boundingRadius >= d)) {
+        return false;
+    }
+
+    const Vector3 n = normal();
+    const double planeOffset = -dot(n, p0);
+    const Vector3 ballCenter = ball->position();
+    const double s = dot(n, ballCenter) + planeOffset;
+    if (!(ball->radius() > std::fabs(s))) {
+        return false;
+    }
+
+    // Each edge's distance is compared with the length of the edge after it:
+    // the piece's width across that edge, for a rectangle.
+    const double h0 = distanceToLine(ballCenter, p0, p1);
+    const double h1 = distanceToLine(ballCenter, p1, p2);
+    const double h2 = distanceToLine(ballCenter, p2, p3);
+    const double h3 = distanceToLine(ballCenter, p3, p0);
+    if (!(h0 <= ball->radius() + (p1 - p2).length())) {
+        return false;
+    }
+    if (!(h1 <= ball->radius() + (p2 - p3).length())) {
+        return false;
+    }
+    if (!(h2 <= ball->radius() + (p3 - p0).length())) {
+        return false;
+    }
+    if (!(h3 <= ball->radius() + (p0 - p1).length())) {
+        return false;
+    }
+    return true;
+}
+
+Vector3 QuadPiece::normal() const {
+    Vector3 n = cross(p1 - p0, p2 - p0);
+    n.setLength(1.0);
+    return n;
+}
+
+Vector3 QuadPiece::center() const {
+    return p0 + (p2 - p0) * 0.5;
+}
+
+void QuadPiece::draw() const {
+    if (divisions == 0) {
+        drawPlain();
+    } else {
+        drawPattern();
+    }
+}
+
+void QuadPiece::drawPlain() const {
+    glBegin(GL_POLYGON);
+    color3(color);
+    vertex(p0);
+    vertex(p1);
+    vertex(p2);
+    vertex(p3);
+    glEnd();
+}
+
+void QuadPiece::drawPattern() const {
+    const Vector3 stepU = (p1 - p0) * (1.0 / divisions);
+    const Vector3 stepV = (p2 - p1) * (1.0 / divisions);
+    color3(colorA);
+    drawCells(stepU, stepV, true);
+    color3(colorB);
+    drawCells(stepU, stepV, false);
+}
+
+void QuadPiece::drawCells(const Vector3& stepU, const Vector3& stepV, bool parity) const {
+    // One flag over all cells in visiting order, not reset at a row's start;
+    // a cell is drawn when the flag is true after its inversion. With no cells
+    // (a negative count) nothing is drawn.
+    for (int i = 0; i < divisions; ++i) {
+        for (int j = 0; j < divisions; ++j) {
+            parity = !parity;
+            if (parity) {
+                glBegin(GL_POLYGON);
+                vertex(p0 + stepU * i + stepV * j);
+                vertex(p0 + stepU * (i + 1) + stepV * j);
+                vertex(p0 + stepU * (i + 1) + stepV * (j + 1));
+                vertex(p0 + stepU * i + stepV * (j + 1));
+                glEnd();
+            }
+        }
+    }
+}
+
+Vector3 QuadPiece::position() const {
+    return center();
+}
+
+Vector3 QuadPiece::velocity() const {
+    return center();
+}
+
+Vector3 QuadPiece::acceleration() const {
+    return center();
+}
+
+double QuadPiece::radius() const {
+    return boundingRadius;
+}
+
+void QuadPiece::setPosition(Vector3) {}
+
+void QuadPiece::setVelocity(Vector3) {}
+
+void QuadPiece::setAcceleration(Vector3) {}
+
+void QuadPiece::setPattern(int divisions, Vector3 colorA, Vector3 colorB) {
+    this->divisions = divisions;
+    this->colorA = colorA;
+    this->colorB = colorB;
+}
+
+int QuadPiece::patternDivisions() const {
+    return divisions;
+}
+
+Vector3 QuadPiece::patternColorA() const {
+    return colorA;
+}
+
+Vector3 QuadPiece::patternColorB() const {
+    return colorB;
+}
+
+Vector3 QuadPiece::plainColor() const {
+    return color;
+}

@@ -1,0 +1,80 @@
+#include "physics/ball_mover.h"
+
+#include "game/scene.h"
+#include "physics/ball.h"
+
+namespace {
+
+// The constant force on the ball, along minus y.
+const Vector3 gravityForce(0, -0.49, 0);
+// The share of the velocity a bounce keeps.
+constexpr double restitution = 0.9;
+// World units per second: a slower bounce that does not carry the ball clear
+// of the piece within one frame brings it to rest.
+constexpr double restSpeed = 2.0;
+
+}  // namespace
+
+BallMover::BallMover(Ball* ball, Scene* scene) : ball(ball), scene(scene), mass(0.05), drag(0.01) {}
+
+void BallMover::step() {
+    // The contact pass. The first element is the ball itself; the pass stops
+    // once a contact has brought the ball to rest.
+    if (ball->resting) {
+        ball->resting = false;
+    } else {
+        Scene::Iterator element = scene->begin();
+        ++element;
+        while (element != scene->end()) {
+            if (ball->velocity().length() == 0.0) {
+                break;
+            }
+            collide(*element);
+            ++element;
+        }
+    }
+    if (ball->resting) {
+        return;
+    }
+
+    Vector3 force(0, 0, 0);
+    force += gravityForce;
+    force += ((ball->velocity() * -1.0) * mass) * drag;
+
+    const double inverseMass = 1.0 / mass;
+    const Vector3 acceleration = force * inverseMass;
+    ball->setAcceleration(acceleration);
+
+    // Semi-implicit Euler: the position moves with the new velocity.
+    const Vector3 velocity = ball->velocity() + acceleration * frameTime;
+    ball->setVelocity(velocity);
+    ball->setPosition(ball->position() + velocity * frameTime);
+}
+
+void BallMover::collide(CourseElement* element) {
+    if (!element->touches(ball)) {
+        return;
+    }
+    Vector3 n = element->normal();
+    Vector3 v = ball->velocity();
+
+    // n becomes the projection of the reversed velocity onto the normal line.
+    const double cosine = dot(n, v * -1.0) / (v.length() * n.length());
+    n.setLength(v.length() * cosine);
+
+    // Mirror the velocity in the piece's plane, then damp it.
+    const Vector3 w = v + n;
+    v = n + w;
+    v *= restitution;
+
+    // The rest rule looks one frame ahead with the new velocity.
+    const Vector3 saved = ball->position();
+    ball->setPosition(saved + v * frameTime);
+    if (element->touches(ball) && v.length() < restSpeed) {
+        ball->resting = true;
+        ball->setVelocity(Vector3(0, 0, 0));
+    } else {
+        ball->setVelocity(v);
+    }
+    ball->setPosition(saved);
+}

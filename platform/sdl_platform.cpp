@@ -1,0 +1,286 @@
+#include "platform/sdl_platform.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <thread>
+
+#include <SDL.h>
+
+namespace {
+
+// Windows-style virtual-key codes; keys the game has no code for get 0.
+std::uint64_t virtualKeyOf(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) {
+        return 0x41 + static_cast<std::uint64_t>(key - SDLK_a);
+    }
+    if (key >= SDLK_0 && key <= SDLK_9) {
+        return 0x30 + static_cast<std::uint64_t>(key - SDLK_0);
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F12) {
+        return 0x70 + static_cast<std::uint64_t>(key - SDLK_F1);
+    }
+    switch (key) {
+        case SDLK_LEFT: return VirtualKey::left;
+        case SDLK_UP: return VirtualKey::up;
+        case SDLK_RIGHT: return VirtualKey::right;
+        case SDLK_DOWN: return VirtualKey::down;
+        case SDLK_BACKSPACE: return 0x08;
+        case SDLK_TAB: return 0x09;
+        case SDLK_RETURN: return 0x0D;
+        case SDLK_LSHIFT: case SDLK_RSHIFT: return 0x10;
+        case SDLK_LCTRL: case SDLK_RCTRL: return 0x11;
+        case SDLK_LALT: case SDLK_RALT: return 0x12;
+        case SDLK_ESCAPE: return 0x1B;
+        case SDLK_SPACE: return 0x20;
+        default: return 0;
+    }
+}
+
+Message buttonMessage(const SDL_MouseButtonEvent& button) {
+    const bool down = button.type == SDL_MOUSEBUTTONDOWN;
+    switch (button.button) {
+        case SDL_BUTTON_LEFT: return down ? Message::LeftButtonDown : Message::LeftButtonUp;
+        case SDL_BUTTON_RIGHT: return down ? Message::RightButtonDown : Message::RightButtonUp;
+        default: return Message::Other;
+    }
+}
+
+// Client coordinates as the window procedure expects them: 16 bits each,
+// so a position left of or above the window wraps as it does on Windows.
+std::uint32_t packPosition(int x, int y) {
+    return packWords(static_cast<unsigned>(x), static_cast<unsigned>(y));
+}
+
+// Whether the environment variable is set to something.
+bool environmentNames(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0';
+}
+
+}  // namespace
+
+SdlPlatform::~SdlPlatform() {
+    if (liveContext != nullptr) {
+        SDL_GL_MakeCurrent(window, nullptr);
+        SDL_GL_DeleteContext(liveContext);
+    }
+    if (window != nullptr) {
+        SDL_DestroyWindow(window);
+    }
+    if (videoStarted) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+bool SdlPlatform::fail(const std::string& what) {
+    error = what;
+    return false;
+}
+
+bool SdlPlatform::registerWindowClass(const WindowClass& windowClass) {
+    const bool askedForDriver = environmentNames("SDL_VIDEODRIVER");
+    if (!askedForDriver) {
+        // Left to itself SDL falls back on its invisible offscreen driver;
+        // the game runs only where it can be seen, unless the user asked.
+        const bool x11 = environmentNames("DISPLAY");
+        const bool wayland = environmentNames("WAYLAND_DISPLAY");
+        if (!x11 && !wayland) {
+            return fail("no display found: DISPLAY is not set; the game needs an X11 desktop "
+                        "with OpenGL");
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? (x11 ? "x11,wayland" : "wayland") : "x11");
+    }
+    // Mesa's software renderer starts a thread per core; at this window size
+    // more than two cost processor time and draw no faster.
+    setenv("LP_NUM_THREADS", "2", 0);
+    // One close of the window is one close request: SDL must not add a quit
+    // request of its own when the last window closes.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        if (askedForDriver) {
+            return fail(std::string("cannot start SDL video: ") + SDL_GetError());
+        }
+        const char* display = std::getenv("DISPLAY");
+        return fail(std::string("no display found: SDL cannot open the display (") +
+                    SDL_GetError() + "); DISPLAY is \"" + (display != nullptr ? display : "") +
+                    "\"");
+    }
+    videoStarted = true;
+    quitEventType = SDL_RegisterEvents(1);
+    if (quitEventType == static_cast<std::uint32_t>(-1)) {
+        return fail(std::string("cannot register the quit event: ") + SDL_GetError());
+    }
+    SDL_StopTextInput();
+    procedure = windowClass.procedure;
+    return true;
+}
+
+bool SdlPlatform::createWindow(const WindowSpec& windowSpec) {
+    if (procedure == nullptr) {
+        return fail("no window class is registered");
+    }
+    // 32 colour bits: 8 each for red, green and blue, and 8 unused.
+    const int channelBits = windowSpec.pixelFormat.colorBits / 4;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, windowSpec.pixelFormat.doubleBuffered ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channelBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, channelBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channelBits);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, windowSpec.pixelFormat.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+    if (windowSpec.resizable) {
+        flags |= SDL_WINDOW_RESIZABLE;
+    }
+    window = SDL_CreateWindow(windowSpec.title, windowSpec.x, windowSpec.y, windowSpec.width,
+                              windowSpec.height, flags);
+    if (window == nullptr) {
+        return fail(std::string("SDL_CreateWindow: ") + SDL_GetError());
+    }
+    // The procedure answers -1 when it cannot set the window up; the call
+    // that failed has said why.
+    error = "the window procedure refused the window";
+    if (procedure(Event{Message::Create, 0, 0}) == -1) {
+        return false;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(window, &width, &height);
+    procedure(Event{Message::Size, 0, packPosition(width, height)});
+    return true;
+}
+
+std::string SdlPlatform::lastError() const {
+    return error;
+}
+
+bool SdlPlatform::peekEvent(Event& event) {
+    SDL_Event sdlEvent;
+    if (SDL_PollEvent(&sdlEvent) == 0) {
+        return false;
+    }
+    event = translate(sdlEvent);
+    return true;
+}
+
+Event SdlPlatform::translate(const SDL_Event& sdlEvent) const {
+    switch (sdlEvent.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            return Event{sdlEvent.type == SDL_KEYDOWN ? Message::KeyDown : Message::KeyUp,
+                         virtualKeyOf(sdlEvent.key.keysym.sym), 0};
+        case SDL_MOUSEMOTION:
+            return Event{Message::MouseMove, 0, packPosition(sdlEvent.motion.x, sdlEvent.motion.y)};
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            return Event{buttonMessage(sdlEvent.button), 0,
+                         packPosition(sdlEvent.button.x, sdlEvent.button.y)};
+        case SDL_QUIT:
+            return Event{Message::CloseRequest, 0, 0};
+        case SDL_WINDOWEVENT:
+            switch (sdlEvent.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    return Event{Message::CloseRequest, 0, 0};
+                case SDL_WINDOWEVENT_EXPOSED:
+                    return Event{Message::Paint, 0, 0};
+                case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                    int width = sdlEvent.window.data1;
+                    int height = sdlEvent.window.data2;
+                    if (window != nullptr) {
+                        SDL_GL_GetDrawableSize(window, &width, &height);
+                    }
+                    return Event{Message::Size, 0, packPosition(width, height)};
+                }
+                default:
+                    return Event{Message::Other, 0, 0};
+            }
+        default:
+            if (sdlEvent.type == quitEventType) {
+                return Event{Message::Quit, static_cast<std::uint64_t>(sdlEvent.user.code), 0};
+            }
+            return Event{Message::Other, 0, 0};
+    }
+}
+
+long SdlPlatform::dispatchEvent(const Event& event) {
+    return procedure(event);
+}
+
+long SdlPlatform::defaultHandling(const Event& event) {
+    if (event.message == Message::CloseRequest) {
+        return procedure(Event{Message::Close, 0, 0});
+    }
+    return 0;
+}
+
+void SdlPlatform::postQuit(int exitCode) {
+    // SDL's queue keeps its order: the quit comes after what is pending.
+    SDL_Event quit{};
+    quit.type = quitEventType;
+    quit.user.code = exitCode;
+    SDL_PushEvent(&quit);
+}
+
+DeviceContext SdlPlatform::deviceContext() {
+    return window;
+}
+
+RenderContext SdlPlatform::createRenderContext(DeviceContext surface) {
+    SDL_GLContext context = SDL_GL_CreateContext(static_cast<SDL_Window*>(surface));
+    if (context == nullptr) {
+        fail(std::string("cannot create the OpenGL context: ") + SDL_GetError());
+        return nullptr;
+    }
+    liveContext = context;
+    return context;
+}
+
+bool SdlPlatform::makeCurrent(DeviceContext surface, RenderContext context) {
+    if (SDL_GL_MakeCurrent(static_cast<SDL_Window*>(surface), context) != 0) {
+        return fail(std::string("cannot make the OpenGL context current: ") + SDL_GetError());
+    }
+    if (context != nullptr) {
+        // The game paces its own frames; where there is no vertical sync to
+        // turn off, SDL says so and nothing changes.
+        SDL_GL_SetSwapInterval(0);
+    }
+    return true;
+}
+
+void SdlPlatform::deleteRenderContext(RenderContext context) {
+    if (context == liveContext) {
+        liveContext = nullptr;
+    }
+    SDL_GL_DeleteContext(context);
+}
+
+void SdlPlatform::swapBuffers(DeviceContext surface) {
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(surface));
+}
+
+std::int64_t SdlPlatform::counterFrequency() {
+    return static_cast<std::int64_t>(SDL_GetPerformanceFrequency());
+}
+
+std::int64_t SdlPlatform::counter() {
+    return static_cast<std::int64_t>(SDL_GetPerformanceCounter());
+}
+
+void SdlPlatform::sleepTicks(std::int64_t ticks) {
+    const std::int64_t frequency = counterFrequency();
+    if (ticks <= 0 || frequency <= 0) {
+        return;
+    }
+    std::this_thread::sleep_for(
+        std::chrono::duration<double>(static_cast<double>(ticks) / static_cast<double>(frequency)));
+}
+
+void SdlPlatform::messageBox(const std::string& text, const std::string& caption) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(),
+                                 nullptr) != 0) {
+        std::cerr << caption << ": " << text << '\n';
+    }
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+// The platform on SDL2: one window with a double-buffered OpenGL
+// compatibility context, SDL's event queue, its performance counter and its
+// message box. Refuses to run on SDL's invisible offscreen or dummy drivers
+// unless the user asked for one with SDL_VIDEODRIVER.
+class SdlPlatform : public Platform {
+public:
+    SdlPlatform() = default;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+    // Deletes a context that is still there, destroys the window, stops SDL.
+    ~SdlPlatform() override;
+
+    // Starts SDL's video; fails when no display can be opened.
+    bool registerWindowClass(const WindowClass& windowClass) override;
+    // The outer size is the client size here: SDL places and sizes the
+    // client area. Fails when the window or its OpenGL surface cannot be
+    // made, or when the procedure answers Create with -1.
+    bool createWindow(const WindowSpec& windowSpec) override;
+    std::string lastError() const override;
+
+    bool peekEvent(Event& event) override;
+    long dispatchEvent(const Event& event) override;
+    long defaultHandling(const Event& event) override;
+    void postQuit(int exitCode) override;
+
+    DeviceContext deviceContext() override;
+    RenderContext createRenderContext(DeviceContext surface) override;
+    // Binding a context also turns vertical sync off for it.
+    bool makeCurrent(DeviceContext surface, RenderContext context) override;
+    void deleteRenderContext(RenderContext context) override;
+    void swapBuffers(DeviceContext surface) override;
+
+    std::int64_t counterFrequency() override;
+    std::int64_t counter() override;
+    void sleepTicks(std::int64_t ticks) override;
+
+    // SDL's simple box with no owner window; overridable so that tests can
+    // watch the boxes.
+    void messageBox(const std::string& text, const std::string& caption) override;
+
+    // Our event for one SDL event: keys as virtual-key codes, mouse positions
+    // in client pixels, resizes with the drawable size, the window manager's
+    // close and SDL's quit request as CloseRequest, anything else as Other.
+    Event translate(const SDL_Event& sdlEvent) const;
+
+private:
+    bool fail(const std::string& what);
+
+    WindowProcedure procedure = nullptr;
+    SDL_Window* window = nullptr;
+    RenderContext liveContext = nullptr;
+    bool videoStarted = false;
+    std::uint32_t quitEventType = 0;
+    std::string error;
+};

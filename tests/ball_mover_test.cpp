@@ -1,0 +1,236 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "course/quad_piece.h"
+#include "game/scene.h"
+#include "math/vector3.h"
+#include "physics/ball.h"
+#include "physics/ball_mover.h"
+
+namespace {
+
+void expectExactly(const Vector3& actual, const Vector3& expected) {
+    EXPECT_EQ(actual.x, expected.x);
+    EXPECT_EQ(actual.y, expected.y);
+    EXPECT_EQ(actual.z, expected.z);
+}
+
+void expectNear(const Vector3& actual, const Vector3& expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-12);
+    EXPECT_NEAR(actual.y, expected.y, 1e-12);
+    EXPECT_NEAR(actual.z, expected.z, 1e-12);
+}
+
+// A quad piece that counts its contact tests.
+class CountingQuad : public QuadPiece {
+public:
+    using QuadPiece::QuadPiece;
+    bool touches(const CourseElement* ball) const override {
+        ++touchesCalls;
+        return QuadPiece::touches(ball);
+    }
+    mutable int touchesCalls = 0;
+};
+
+// A 10 × 10 floor in the plane y = 0 with normal (0, 1, 0).
+CountingQuad makeFloor() {
+    return CountingQuad(Vector3(-5, 0, 5), Vector3(5, 0, 5), Vector3(5, 0, -5), Vector3(-5, 0, -5));
+}
+
+// One step of flight without contact, in the mover's order of operations:
+// mass 0.05, drag 0.01, gravity force (0, -0.49, 0), semi-implicit Euler.
+struct Flight {
+    Vector3 acceleration, velocity, position;
+};
+
+Flight freeFlight(const Vector3& position, const Vector3& velocity) {
+    Vector3 force(0, 0, 0);
+    force += Vector3(0, -0.49, 0);
+    force += ((velocity * -1.0) * 0.05) * 0.01;
+    const Vector3 acceleration = force * (1.0 / 0.05);
+    const Vector3 newVelocity = velocity + acceleration * (1.0 / 60.0);
+    return {acceleration, newVelocity, position + newVelocity * (1.0 / 60.0)};
+}
+
+// The ball, a floor under it and the scene that holds both.
+class BallMoverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scene.add(&ball);
+        scene.add(&floor);
+    }
+
+    void place(const Vector3& position, const Vector3& velocity) {
+        ball.setPosition(position);
+        ball.setVelocity(velocity);
+    }
+
+    Ball ball;
+    CountingQuad floor = makeFloor();
+    Scene scene;
+    BallMover mover{&ball, &scene};
+};
+
+TEST(BallMoverFlightTest, OneStepOfFreeFlight) {
+    Ball ball;
+    CountingQuad farPiece(Vector3(-5, -10, 5), Vector3(5, -10, 5), Vector3(5, -10, -5),
+                          Vector3(-5, -10, -5));
+    Scene scene;
+    scene.add(&ball);
+    scene.add(&farPiece);
+    BallMover mover(&ball, &scene);
+    ball.setPosition(Vector3(0, 0.5, 0));
+    ball.setVelocity(Vector3(1, 0, 0));
+
+    mover.step();
+
+    EXPECT_EQ(farPiece.touchesCalls, 1);
+    EXPECT_FALSE(ball.resting);
+    const Flight expected = freeFlight(Vector3(0, 0.5, 0), Vector3(1, 0, 0));
+    expectExactly(ball.acceleration(), expected.acceleration);
+    expectExactly(ball.velocity(), expected.velocity);
+    expectExactly(ball.position(), expected.position);
+
+    EXPECT_DOUBLE_EQ(ball.acceleration().x, -0.01);
+    EXPECT_DOUBLE_EQ(ball.acceleration().y, -9.8);
+    EXPECT_DOUBLE_EQ(ball.velocity().x, 1 - 0.01 / 60);
+    EXPECT_DOUBLE_EQ(ball.velocity().y, -9.8 / 60);
+    EXPECT_DOUBLE_EQ(ball.position().x, (1 - 0.01 / 60) / 60);
+    EXPECT_DOUBLE_EQ(ball.position().y, 0.5 - 9.8 / 3600);
+    EXPECT_EQ(ball.position().z, 0.0);
+}
+
+TEST_F(BallMoverTest, CollideReflectsDampsAndAppliesTheRestRule) {
+    // The ball's radius is 0.1; the look-ahead moves it by the new velocity
+    // for one frame.
+    struct Case {
+        const char* name;
+        Vector3 position, velocity, newVelocity;
+        bool resting;
+    };
+    const Case cases[] = {
+        {"fast bounce, look-ahead still touching", Vector3(0, 0.05, 0), Vector3(3, -3, 0),
+         Vector3(2.7, 2.7, 0), false},
+        {"slow bounce, look-ahead still touching", Vector3(0, 0.05, 0), Vector3(0, -2, 0),
+         Vector3(0, 0, 0), true},
+        {"slow bounce, look-ahead clear of the piece", Vector3(0, 0.08, 0), Vector3(0, -2, 0),
+         Vector3(0, 1.8, 0), false},
+        {"parallel to the piece", Vector3(0, 0.05, 0), Vector3(3, 0, 0), Vector3(2.7, 0, 0),
+         false},
+        {"leaving the piece is turned back", Vector3(0, 0.05, 0), Vector3(3, 3, 0),
+         Vector3(2.7, -2.7, 0), false},
+        {"no contact", Vector3(0, 0.5, 0), Vector3(0, -2, 0), Vector3(0, -2, 0), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        place(c.position, c.velocity);
+        ball.resting = false;
+        mover.collide(&floor);
+        expectNear(ball.velocity(), c.newVelocity);
+        EXPECT_EQ(ball.resting, c.resting);
+        expectExactly(ball.position(), c.position);
+    }
+}
+
+// The speed before a straight-down bounce that leaves exactly the given speed
+// after the damping.
+double speedBeforeBounce(double after) {
+    double before = after / 0.9;
+    for (int tries = 0; tries < 8 && 0.9 * before != after; ++tries) {
+        before = std::nextafter(before, 0.9 * before < after ? 10.0 : 0.0);
+    }
+    return before;
+}
+
+TEST_F(BallMoverTest, ARestSpeedOfExactlyTwoStillBounces) {
+    struct Case {
+        const char* name;
+        double speedAfter;
+        bool resting;
+    };
+    const Case cases[] = {
+        {"exactly 2.0", 2.0, false},
+        {"just below 2.0", std::nextafter(2.0, 0.0), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double before = speedBeforeBounce(c.speedAfter);
+        ASSERT_EQ(0.9 * before, c.speedAfter);
+        place(Vector3(0, 0.05, 0), Vector3(0, -before, 0));
+        ball.resting = false;
+        mover.collide(&floor);
+        EXPECT_EQ(ball.resting, c.resting);
+        expectExactly(ball.velocity(), Vector3(0, c.resting ? 0 : c.speedAfter, 0));
+    }
+}
+
+TEST_F(BallMoverTest, AStepWhoseContactBringsTheBallToRestDoesNotIntegrate) {
+    CountingQuad secondFloor = makeFloor();
+    scene.add(&secondFloor);
+    place(Vector3(0, 0.05, 0), Vector3(0, -2, 0));
+
+    mover.step();
+
+    EXPECT_TRUE(ball.resting);
+    EXPECT_EQ(floor.touchesCalls, 2);
+    EXPECT_EQ(secondFloor.touchesCalls, 0);
+    expectExactly(ball.velocity(), Vector3(0, 0, 0));
+    expectExactly(ball.position(), Vector3(0, 0.05, 0));
+    expectExactly(ball.acceleration(), Vector3(0, 0, 0));
+}
+
+TEST_F(BallMoverTest, AStepStartingAtRestTestsNoContactAndIntegrates) {
+    place(Vector3(0, 0.05, 0), Vector3(1, 0, 0));
+    ball.resting = true;
+
+    mover.step();
+
+    EXPECT_FALSE(ball.resting);
+    EXPECT_EQ(floor.touchesCalls, 0);
+    const Flight expected = freeFlight(Vector3(0, 0.05, 0), Vector3(1, 0, 0));
+    expectExactly(ball.acceleration(), expected.acceleration);
+    expectExactly(ball.velocity(), expected.velocity);
+    expectExactly(ball.position(), expected.position);
+}
+
+TEST_F(BallMoverTest, TwoPiecesTouchedInOneStepReflectInSceneOrder) {
+    // A slope of 45 degrees through the plane x + y = 0.1 crosses the floor
+    // under the ball: the ball touches both.
+    CountingQuad slope(Vector3(1.1, -1, 1), Vector3(-0.9, 1, 1), Vector3(-0.9, 1, -1),
+                             Vector3(1.1, -1, -1));
+    scene.add(&slope);
+    const Vector3 start(0, 0.05, 0);
+    const Vector3 velocity(-1, -3, 0);
+    place(start, velocity);
+
+    mover.step();
+
+    // The same contacts one by one: floor, then slope, then the integration
+    // alone on a scene without pieces.
+    Ball twin;
+    Scene twinScene;
+    twinScene.add(&twin);
+    BallMover twinMover(&twin, &twinScene);
+    twin.setPosition(start);
+    twin.setVelocity(velocity);
+    twinMover.collide(&floor);
+    twinMover.collide(&slope);
+    expectNear(twin.velocity(), Vector3(-2.43, 0.81, 0));
+    twinMover.step();
+
+    expectExactly(ball.velocity(), twin.velocity());
+    expectExactly(ball.position(), twin.position());
+    expectExactly(ball.acceleration(), twin.acceleration());
+
+    // The other order gives another velocity.
+    Ball reversed;
+    reversed.setPosition(start);
+    reversed.setVelocity(velocity);
+    BallMover reversedMover(&reversed, &twinScene);
+    reversedMover.collide(&slope);
+    reversedMover.collide(&floor);
+    expectNear(reversed.velocity(), Vector3(2.43, -0.81, 0));
+}
+
+}  // namespace

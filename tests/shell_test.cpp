@@ -1,0 +1,350 @@
+#include "app/shell.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include "app/shell_state.h"
+#include "tests/support/gl_context.h"
+#include "tests/support/scripted_platform.h"
+
+namespace {
+
+std::string describe(Message message) {
+    switch (message) {
+        case Message::KeyDown: return "key down";
+        case Message::KeyUp: return "key up";
+        case Message::MouseMove: return "mouse move";
+        case Message::LeftButtonDown: return "left down";
+        default: return "message " + std::to_string(static_cast<int>(message));
+    }
+}
+
+Event key(Message message, std::uint64_t code) {
+    return Event{message, code, 0};
+}
+
+Event plain(Message message) {
+    return Event{message, 0, 0};
+}
+
+void resetShellState() {
+    shellPlatform = nullptr;
+    deviceContext = nullptr;
+    renderContext = nullptr;
+    counterFrequency = 0;
+    lastFrameCounter = 0;
+    ballMoving = false;
+}
+
+// Runs the shell on the scripted platform with hooks that write what the
+// game sees into a log: "setup", "frame N", and the delivered events.
+class ShellLoop : public ::testing::Test {
+protected:
+    void SetUp() override { resetShellState(); }
+
+    int run() {
+        GameHooks hooks;
+        hooks.setup = [this](Scene&) {
+            log.push_back("setup");
+            counterFrequency = shellPlatform->counterFrequency();
+            lastFrameCounter = shellPlatform->counter();
+            return setupResult;
+        };
+        hooks.frame = [this](Scene&) {
+            ++frames;
+            log.push_back("frame " + std::to_string(frames));
+            if (onFrame) {
+                onFrame(frames);
+            }
+            return false;
+        };
+        hooks.key = [this](Message message, std::uint64_t code) {
+            log.push_back(describe(message) + " " + std::to_string(code));
+        };
+        hooks.mouse = [this](Message message, int x, int y) {
+            log.push_back(describe(message) + " " + std::to_string(x) + " " + std::to_string(y));
+        };
+        return runShell(platform, hooks);
+    }
+
+    ScriptedPlatform platform;
+    int setupResult = 0;
+    // Called at the end of every frame with its number, from 1.
+    std::function<void(int)> onFrame;
+    int frames = 0;
+    std::vector<std::string> log;
+};
+
+TEST_F(ShellLoop, OpensTheGameWindowAndBindsItsContext) {
+    platform.postQuit(0);
+    EXPECT_EQ(run(), 0);
+
+    const WindowSpec& window = platform.requestedWindow;
+    EXPECT_STREQ(window.title, "Quindle Golf");
+    EXPECT_EQ(window.x, 100);
+    EXPECT_EQ(window.y, 100);
+    EXPECT_EQ(window.width, 400);
+    EXPECT_EQ(window.height, 400);
+    EXPECT_TRUE(window.resizable);
+    EXPECT_TRUE(window.pixelFormat.doubleBuffered);
+    EXPECT_EQ(window.pixelFormat.colorBits, 32);
+    EXPECT_EQ(window.pixelFormat.depthBits, 16);
+    EXPECT_EQ(deviceContext, ScriptedPlatform::surface());
+    EXPECT_EQ(renderContext, ScriptedPlatform::context());
+    EXPECT_EQ(platform.bound, std::vector<RenderContext>{ScriptedPlatform::context()});
+}
+
+TEST_F(ShellLoop, TakesOneEventPerIterationAndRunsAFrameInEvery) {
+    platform.events = {key(Message::KeyDown, VirtualKey::left),
+                       Event{Message::MouseMove, 0, packWords(300, 65535)}};
+    onFrame = [](int frame) {
+        if (frame == 4) {
+            shellPlatform->postQuit(0);
+        }
+    };
+
+    EXPECT_EQ(run(), 0);
+    // The mouse position is two unsigned 16-bit words; no frame after the quit.
+    EXPECT_EQ(log, (std::vector<std::string>{"setup", "frame 1", "key down 37", "frame 2",
+                                             "mouse move 300 65535", "frame 3", "frame 4"}));
+}
+
+TEST_F(ShellLoop, DropsEventsTakenWhileTheBallMoves) {
+    platform.events = {key(Message::KeyDown, VirtualKey::left), plain(Message::CloseRequest),
+                       key(Message::KeyUp, VirtualKey::left)};
+    platform.postQuit(0);
+    onFrame = [](int frame) { ballMoving = frame <= 2; };
+
+    EXPECT_EQ(run(), 0);
+    // Even the close request is lost: the context is still there.
+    EXPECT_EQ(log, (std::vector<std::string>{"setup", "frame 1", "frame 2", "frame 3",
+                                             "key up 37"}));
+    EXPECT_TRUE(platform.deleted.empty());
+}
+
+TEST_F(ShellLoop, CloseDeletesTheContextAndQuitsAfterThePendingEvents) {
+    platform.events = {plain(Message::CloseRequest), key(Message::KeyDown, 0x41)};
+
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"setup", "frame 1", "frame 2", "key down 65"}));
+    EXPECT_EQ(platform.bound,
+              (std::vector<RenderContext>{ScriptedPlatform::context(), nullptr}));
+    EXPECT_EQ(platform.deleted, std::vector<RenderContext>{ScriptedPlatform::context()});
+}
+
+TEST_F(ShellLoop, ASecondCloseBeforeTheQuitDeletesNothingMore) {
+    platform.events = {plain(Message::CloseRequest), plain(Message::CloseRequest)};
+
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(frames, 2);
+    EXPECT_EQ(platform.deleted, std::vector<RenderContext>{ScriptedPlatform::context()});
+}
+
+TEST_F(ShellLoop, SetupResultOneRunsNoFrameAndFails) {
+    setupResult = 1;
+    platform.events = {key(Message::KeyDown, VirtualKey::up)};
+
+    EXPECT_NE(run(), 0);
+    EXPECT_EQ(log, std::vector<std::string>{"setup"});
+    EXPECT_EQ(platform.bound, std::vector<RenderContext>{ScriptedPlatform::context()});
+}
+
+TEST_F(ShellLoop, AWindowThatCannotOpenEndsWithOneLineOfReason) {
+    struct Case {
+        const char* name;
+        bool ScriptedPlatform::*failure;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"registration", &ScriptedPlatform::registrationFails, "scripted registration failure"},
+        {"creation", &ScriptedPlatform::creationFails, "scripted creation failure"},
+        {"context", &ScriptedPlatform::contextFails, "scripted context failure"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform = ScriptedPlatform();
+        platform.*c.failure = true;
+        log.clear();
+
+        ::testing::internal::CaptureStderr();
+        const int status = run();
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+
+        EXPECT_NE(status, 0);
+        EXPECT_TRUE(log.empty());
+        EXPECT_NE(errors.find(c.reason), std::string::npos) << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        EXPECT_EQ(errors.back(), '\n');
+    }
+}
+
+// paceFrame on the scripted counter, 60000 ticks a second: 1000 a frame.
+class ShellPacing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetShellState();
+        shellPlatform = &platform;
+        counterFrequency = platform.frequency;
+    }
+
+    ScriptedPlatform platform;
+};
+
+TEST_F(ShellPacing, ReturnsAtTheFirstReadingAFrameAfterThePreviousWaitAndSleepsMostOfIt) {
+    struct Case {
+        const char* name;
+        std::int64_t ticksPerReading;
+        std::int64_t oversleep;
+    };
+    const Case cases[] = {
+        {"exact sleep, fine counter", 1, 0},
+        {"exact sleep, coarse counter", 7, 0},
+        {"sleep ends late", 1, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform.ticksPerReading = c.ticksPerReading;
+        platform.oversleep = c.oversleep;
+        platform.readings.clear();
+        platform.sleeps.clear();
+        platform.now = 123456;
+        lastFrameCounter = platform.now - 100;  // the last wait ended 100 ticks ago
+        const std::int64_t due = lastFrameCounter + 1000;
+
+        paceFrame(60);
+
+        ASSERT_FALSE(platform.readings.empty());
+        EXPECT_EQ(lastFrameCounter, platform.readings.back());
+        EXPECT_GE(platform.readings.back(), due);
+        for (std::size_t i = 0; i + 1 < platform.readings.size(); ++i) {
+            EXPECT_LT(platform.readings[i], due) << "reading " << i;
+        }
+        const std::int64_t slept =
+            std::accumulate(platform.sleeps.begin(), platform.sleeps.end(), std::int64_t{0});
+        EXPECT_GE(slept, 900 * 9 / 10);
+        EXPECT_LE(platform.readings.size(), 30u);
+    }
+}
+
+TEST_F(ShellPacing, DoesNotCatchUpAfterASlowFrame) {
+    lastFrameCounter = 0;
+    platform.now = 5000;  // the frame took five frames' time
+
+    paceFrame(60);
+    EXPECT_EQ(lastFrameCounter, 5000);
+    EXPECT_TRUE(platform.sleeps.empty());
+
+    platform.now += 100;  // a quick frame
+    paceFrame(60);
+    EXPECT_EQ(lastFrameCounter, 6000);
+}
+
+TEST_F(ShellPacing, AFrequencyBelowSixtyMeansNoWait) {
+    for (const std::int64_t frequency : {std::int64_t{1}, std::int64_t{59}}) {
+        SCOPED_TRACE(frequency);
+        counterFrequency = frequency;
+        platform.readings.clear();
+        platform.now = 10;
+        lastFrameCounter = 10;
+
+        paceFrame(60);
+
+        EXPECT_EQ(platform.readings, std::vector<std::int64_t>{10});
+        EXPECT_TRUE(platform.sleeps.empty());
+        EXPECT_EQ(lastFrameCounter, 10);
+    }
+}
+
+// The resize rule, read back from a real OpenGL context.
+class ShellResize : public GlContextTest {};
+
+TEST_F(ShellResize, ViewportAndPerspectiveFollowTheDrawableSize) {
+    struct Case {
+        unsigned width, height;
+        int viewportHeight;
+        double aspect;
+    };
+    const Case cases[] = {
+        {400, 400, 400, 1.0},
+        {640, 480, 480, 640.0 / 480.0},
+        {300, 0, 1, 300.0},  // minimised: the height counts as 1
+    };
+    const double pi = std::acos(-1.0);
+    const double f = 1.0 / std::tan(22.5 * pi / 180.0);
+    const double near = 0.1;
+    const double far = 100.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        glMatrixMode(GL_MODELVIEW);
+        glTranslated(1.0, 2.0, 3.0);
+
+        EXPECT_EQ(windowProc(Event{Message::Size, 0, packWords(c.width, c.height)}), 0);
+
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(viewport[0], 0);
+        EXPECT_EQ(viewport[1], 0);
+        EXPECT_EQ(viewport[2], static_cast<GLint>(c.width));
+        EXPECT_EQ(viewport[3], c.viewportHeight);
+
+        GLfloat projection[16];
+        glGetFloatv(GL_PROJECTION_MATRIX, projection);
+        double expected[16] = {};
+        expected[0] = f / c.aspect;
+        expected[5] = f;
+        expected[10] = (far + near) / (near - far);
+        expected[11] = -1.0;
+        expected[14] = 2.0 * far * near / (near - far);
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_NEAR(projection[i], expected[i], 1e-6 + 1e-6 * std::fabs(expected[i]))
+                << "projection element " << i;
+        }
+
+        GLint mode = 0;
+        glGetIntegerv(GL_MATRIX_MODE, &mode);
+        EXPECT_EQ(mode, GL_MODELVIEW);
+        GLfloat modelView[16];
+        glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_EQ(modelView[i], i % 5 == 0 ? 1.0f : 0.0f) << "model-view element " << i;
+        }
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+}
+
+TEST(ShellErrorReport, ShowsTheOpenGlErrorBoxForAPendingError) {
+    struct Case {
+        GLenum code;
+        const char* text;  // null: no box
+    };
+    const Case cases[] = {
+        {GL_NO_ERROR, nullptr},
+        {GL_INVALID_ENUM, "invalid enumerant"},
+        {GL_OUT_OF_MEMORY, "out of memory"},
+        {0x1234, "error 4660"},  // a code that GLU has no text for
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        resetShellState();
+        ScriptedPlatform platform;
+        shellPlatform = &platform;
+
+        EXPECT_EQ(reportGlError(c.code), c.text != nullptr);
+
+        if (c.text == nullptr) {
+            EXPECT_TRUE(platform.boxes.empty());
+        } else {
+            EXPECT_EQ(platform.boxes, (std::vector<std::pair<std::string, std::string>>{
+                                          {c.text, "OpenGL Error"}}));
+        }
+    }
+}
+
+}  // namespace

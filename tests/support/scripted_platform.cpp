@@ -1,0 +1,111 @@
+#include "tests/support/scripted_platform.h"
+
+namespace {
+int surfaceObject = 0;
+int contextObject = 0;
+}  // namespace
+
+DeviceContext ScriptedPlatform::surface() {
+    return &surfaceObject;
+}
+
+RenderContext ScriptedPlatform::context() {
+    return &contextObject;
+}
+
+bool ScriptedPlatform::registerWindowClass(const WindowClass& windowClass) {
+    if (registrationFails) {
+        error = "scripted registration failure";
+        return false;
+    }
+    procedure = windowClass.procedure;
+    return true;
+}
+
+bool ScriptedPlatform::createWindow(const WindowSpec& windowSpec) {
+    requestedWindow = windowSpec;
+    if (creationFails) {
+        error = "scripted creation failure";
+        return false;
+    }
+    if (procedure(Event{Message::Create, 0, 0}) == -1) {
+        return false;
+    }
+    procedure(Event{Message::Size, 0,
+                    packWords(static_cast<unsigned>(requestedWindow.width),
+                              static_cast<unsigned>(requestedWindow.height))});
+    return true;
+}
+
+std::string ScriptedPlatform::lastError() const {
+    return error;
+}
+
+bool ScriptedPlatform::peekEvent(Event& event) {
+    if (events.empty()) {
+        return false;
+    }
+    event = events.front();
+    events.pop_front();
+    return true;
+}
+
+long ScriptedPlatform::dispatchEvent(const Event& event) {
+    return procedure(event);
+}
+
+long ScriptedPlatform::defaultHandling(const Event& event) {
+    if (event.message == Message::CloseRequest) {
+        return procedure(Event{Message::Close, 0, 0});
+    }
+    return 0;
+}
+
+void ScriptedPlatform::postQuit(int exitCode) {
+    events.push_back(Event{Message::Quit, static_cast<std::uint64_t>(exitCode), 0});
+}
+
+DeviceContext ScriptedPlatform::deviceContext() {
+    return surface();
+}
+
+RenderContext ScriptedPlatform::createRenderContext(DeviceContext) {
+    if (contextFails) {
+        error = "scripted context failure";
+        return nullptr;
+    }
+    return context();
+}
+
+bool ScriptedPlatform::makeCurrent(DeviceContext, RenderContext renderContext) {
+    bound.push_back(renderContext);
+    return true;
+}
+
+void ScriptedPlatform::deleteRenderContext(RenderContext renderContext) {
+    deleted.push_back(renderContext);
+}
+
+void ScriptedPlatform::swapBuffers(DeviceContext) {
+    ++swaps;
+}
+
+std::int64_t ScriptedPlatform::counterFrequency() {
+    return frequency;
+}
+
+std::int64_t ScriptedPlatform::counter() {
+    readings.push_back(now);
+    const std::int64_t reading = now;
+    now += ticksPerReading;
+    return reading;
+}
+
+void ScriptedPlatform::sleepTicks(std::int64_t ticks) {
+    sleeps.push_back(ticks);
+    now += ticks + oversleep;
+}
+
+void ScriptedPlatform::messageBox(const std::string& text, const std::string& caption) {
+    boxes.emplace_back(text, caption);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/platform.h"
+
+// A platform without a window system: the events come from a script, the
+// counter is a number that advances only when read or slept on, and swaps,
+// context calls and message boxes are recorded for the test to look at.
+class ScriptedPlatform : public Platform {
+public:
+    // What the next calls answer.
+    bool registrationFails = false;
+    bool creationFails = false;
+    bool contextFails = false;
+    std::int64_t frequency = 60000;
+    // Ticks the counter moves on at each reading.
+    std::int64_t ticksPerReading = 1;
+    // Ticks each sleep lasts beyond what it was asked for.
+    std::int64_t oversleep = 0;
+
+    // The events still to be taken; postQuit appends to it.
+    std::deque<Event> events;
+
+    // What happened.
+    std::int64_t now = 0;
+    std::vector<std::int64_t> readings;
+    std::vector<std::int64_t> sleeps;
+    int swaps = 0;
+    std::vector<RenderContext> deleted;
+    // The context bound by each makeCurrent call, in order.
+    std::vector<RenderContext> bound;
+    std::vector<std::pair<std::string, std::string>> boxes;  // text, caption
+
+    // The surface and the context it hands out.
+    static DeviceContext surface();
+    static RenderContext context();
+
+    bool registerWindowClass(const WindowClass& windowClass) override;
+    bool createWindow(const WindowSpec& windowSpec) override;
+    std::string lastError() const override;
+
+    bool peekEvent(Event& event) override;
+    long dispatchEvent(const Event& event) override;
+    long defaultHandling(const Event& event) override;
+    void postQuit(int exitCode) override;
+
+    DeviceContext deviceContext() override;
+    RenderContext createRenderContext(DeviceContext surface) override;
+    bool makeCurrent(DeviceContext surface, RenderContext context) override;
+    void deleteRenderContext(RenderContext context) override;
+    void swapBuffers(DeviceContext surface) override;
+
+    std::int64_t counterFrequency() override;
+    std::int64_t counter() override;
+    void sleepTicks(std::int64_t ticks) override;
+
+    void messageBox(const std::string& text, const std::string& caption) override;
+
+    // The window that createWindow was asked for.
+    WindowSpec requestedWindow{};
+
+private:
+    WindowProcedure procedure = nullptr;
+    std::string error;
+};
