@@ -3,6 +3,7 @@
 # core over a measured stretch, and resident memory at its end.
 #   bench/idle_usage.sh GAME [SECONDS]
 # GAME is the built quindle-golf; it runs in its own folder, where club.bmp is.
+# LP_NUM_THREADS (default 2) sets the software renderer's threads.
 set -euo pipefail
 
 if [ -z "${QUINDLE_IN_XVFB:-}" ]; then
@@ -12,9 +13,9 @@ fi
 game=$(realpath "$1")
 seconds=${2:-10}
 cd "$(dirname "$game")"
-LP_NUM_THREADS=2 "$game" &
+LP_NUM_THREADS=${LP_NUM_THREADS:-2} "$game" &
 pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
+trap 'kill "$pid" 2>/dev/null && wait "$pid" || true' EXIT
 
 # Let the window open and the ball settle at the tee.
 sleep 3

@@ -15,7 +15,7 @@ root=$PWD
 cd "$1"
 LP_NUM_THREADS=2 ./quindle-golf &
 pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
+trap 'kill "$pid" 2>/dev/null && wait "$pid" || true' EXIT
 window=$(timeout 10 xdotool search --sync --name '^Quindle Golf$' | head -n 1)
 sleep 2
 import -window "$window" "$root/docs/screenshot.png"
