@@ -1,13 +1,18 @@
 #pragma once
 
+#include "club/bitmap.h"
+#include "club/bitmap_info_header.h"
 #include "math/vector3.h"
+
+struct GLUquadric;
 
 // The putter: where it stands, where it aims, how far it is swung back, and
 // its drawing (a textured shaft and a grey head). Angles are in degrees.
 class Club {
 public:
     // Aim angle 0, swing angle and previous swing angle 26. Reads the club's
-    // picture, "club.bmp", from the working directory.
+    // picture, "club.bmp", from the working directory; without a usable one
+    // the shaft is drawn white.
     explicit Club(Vector3 position);
     ~Club();
     Club(const Club&) = delete;
@@ -33,6 +38,27 @@ public:
     // The change made by the last swing, after clamping.
     double swingSpeed() const;
 
+    // The OpenGL name of the display list of the last draw; 0 before the
+    // first. Between two draws the club holds exactly this one list.
+    unsigned displayListName() const;
+    // The OpenGL texture name; 0 (the default texture) when the club was
+    // built while no rendering context was current.
+    unsigned textureName() const;
+
 private:
-    // Left for the club's own source to fill in.
+    // The model's origin, orientation and size for the current angles.
+    void applyPlacement() const;
+    void drawShaft() const;
+    void drawHead() const;
+
+    Vector3 position;
+    double aimDegrees;  // about the vertical axis
+    double swingDegrees;  // swung back, 6 to 135
+    double previousSwingDegrees;  // before the last swing
+    int clubLength;  // world units: the swing radius; the model is scaled by clubLength / 55
+    unsigned displayList;
+    unsigned texture;
+    GLUquadric* quadric;
+    BitmapInfoHeader imageHeader;
+    PixelBuffer pixels;  // empty when "club.bmp" gave no picture
 };

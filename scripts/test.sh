@@ -12,3 +12,5 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINDLE_TESTS=ON
 cmake --build "$build" -j "$jobs"
 # Tests that need an X server start their own with xvfb-run.
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
+# The bitmap reader's fuzzer, replaying its seed corpus under the sanitizers.
+scripts/fuzz.sh replay

@@ -1,0 +1,208 @@
+#include "club/club.h"
+
+#include <cmath>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+namespace {
+
+// The club's drawing has always used this value; the placement depends on it.
+constexpr double pi = 3.14159;
+
+constexpr double restingSwing = 26;  // degrees
+constexpr double highestSwing = 135;  // degrees
+constexpr double lowestSwing = 6;  // degrees
+constexpr double modelUnitsPerLength = 55.0;  // the model is 55 units per clubLength
+
+void grey(float level) {
+    glColor3f(level, level, level);
+}
+
+}  // namespace
+
+Club::Club(Vector3 position)
+    : position(position),
+      aimDegrees(0),
+      swingDegrees(restingSwing),
+      previousSwingDegrees(restingSwing),
+      clubLength(1),
+      displayList(0),
+      texture(0),
+      quadric(nullptr),
+      imageHeader(),
+      pixels() {
+    pixels = readBitmap("club.bmp", &imageHeader);
+    glGenTextures(1, &texture);
+    quadric = gluNewQuadric();
+    gluQuadricTexture(quadric, GL_TRUE);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+Club::~Club() {
+    glDeleteTextures(1, &texture);
+    gluDeleteQuadric(quadric);
+    glDeleteLists(displayList, 1);
+}
+
+void Club::draw() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    // Without a picture the image is 0 × 0, which leaves texturing without
+    // effect, even when the refused file's header gave a size.
+    const bool hasPicture = !pixels.empty();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, hasPicture ? imageHeader.biWidth : 0,
+                 hasPicture ? imageHeader.biHeight : 0, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                 hasPicture ? pixels.data() : nullptr);
+
+    if (displayList != 0) {
+        glDeleteLists(displayList, 1);
+    }
+    displayList = glGenLists(1);
+    glNewList(displayList, GL_COMPILE);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    applyPlacement();
+    glColor3f(1, 1, 1);
+    drawShaft();
+    drawHead();
+    glEndList();
+    glCallList(displayList);
+}
+
+void Club::applyPlacement() const {
+    const double a = aimDegrees * pi / 180;
+    const double s = swingDegrees * pi / 180;
+    const double length = clubLength;
+    glTranslatef(static_cast<float>(position.x + length * std::sin(s) * std::sin(a) -
+                                    0.1 * std::cos(a)),
+                 static_cast<float>(position.y + length * (1 - std::cos(s))),
+                 static_cast<float>(position.z + length * std::sin(s) * std::cos(a) +
+                                    0.1 * std::sin(a)));
+    glRotatef(static_cast<float>(aimDegrees), 0, 1, 0);
+    glRotatef(static_cast<float>(-swingDegrees), 1, 0, 0);
+    const float scale = static_cast<float>(length / modelUnitsPerLength);
+    glScalef(scale, scale, scale);
+}
+
+// From its thick end, 50 units up the tilted axis through the head point
+// (1, 4, 0), down to its thin end just above that point; drawn with the picture.
+void Club::drawShaft() const {
+    glPushMatrix();
+    glTranslatef(1, 4, 0);
+    glRotatef(10, 0, 0, 1);
+    glTranslatef(0, 50, 0);
+    glRotatef(90, 1, 0, 0);
+    gluCylinder(quadric, 2.0, 1.0, 49.5, 16, 32);
+    glPopMatrix();
+}
+
+// A grey six-sided block 10 wide and 5 high: front face, back face, rim.
+void Club::drawHead() const {
+    glPushMatrix();
+    glDisable(GL_TEXTURE_2D);
+
+    glPushMatrix();
+    glTranslatef(0, 0, 1);
+    glBegin(GL_QUAD_STRIP);
+    grey(0.9f);
+    glVertex3f(1, 5, 0);
+    glVertex3f(9, 5, 0);
+    glVertex3f(0, 4, 0);
+    glVertex3f(10, 4, 0);
+    grey(0.4f);
+    glVertex3f(1, 0, -0.5f);
+    glVertex3f(9, 0, -0.5f);
+    glEnd();
+    glPopMatrix();
+
+    glPushMatrix();
+    glTranslatef(0, 0, -1);
+    glBegin(GL_QUAD_STRIP);
+    grey(0.9f);
+    glVertex3f(1, 5, 0);
+    glVertex3f(9, 5, 0);
+    glVertex3f(0, 4, 0);
+    glVertex3f(10, 4, 0);
+    grey(0.5f);
+    glVertex3f(1, 0, 0.1f);
+    glVertex3f(9, 0, 0.1f);
+    glEnd();
+    glPopMatrix();
+
+    glBegin(GL_QUAD_STRIP);
+    grey(0.8f);
+    glVertex3f(1, 5, -1);
+    glVertex3f(1, 5, 1);
+    glVertex3f(9, 5, -1);
+    glVertex3f(9, 5, 1);
+    grey(0.9f);
+    glVertex3f(10, 4, -1);
+    glVertex3f(10, 4, 1);
+    grey(0.3f);
+    glVertex3f(9, 0, -0.9f);
+    glVertex3f(9, 0, 0.5f);
+    glVertex3f(1, 0, -0.9f);
+    glVertex3f(1, 0, 0.5f);
+    grey(0.9f);
+    glVertex3f(0, 4, -1);
+    glVertex3f(0, 4, 1);
+    grey(0.8f);
+    glVertex3f(1, 5, -1);
+    glVertex3f(1, 5, 1);
+    glEnd();
+
+    glPopMatrix();
+}
+
+void Club::setPosition(Vector3 newPosition) {
+    position = newPosition;
+}
+
+void Club::reset() {
+    swingDegrees = restingSwing;
+    previousSwingDegrees = restingSwing;
+    aimDegrees = 0;
+}
+
+void Club::turn(double degrees) {
+    aimDegrees = aimDegrees + degrees;
+}
+
+void Club::swing(double degrees) {
+    previousSwingDegrees = swingDegrees;
+    swingDegrees = swingDegrees + degrees;
+    if (swingDegrees > highestSwing) {
+        swingDegrees = highestSwing;
+    } else if (swingDegrees < lowestSwing) {
+        swingDegrees = lowestSwing;
+    }
+}
+
+double Club::aimAngle() const {
+    return aimDegrees;
+}
+
+double Club::swingAngle() const {
+    return swingDegrees;
+}
+
+double Club::previousSwingAngle() const {
+    return previousSwingDegrees;
+}
+
+double Club::swingSpeed() const {
+    return swingDegrees - previousSwingDegrees;
+}
+
+unsigned Club::displayListName() const {
+    return displayList;
+}
+
+unsigned Club::textureName() const {
+    return texture;
+}

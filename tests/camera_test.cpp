@@ -1,0 +1,69 @@
+#include <cmath>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "math/camera.h"
+
+namespace {
+
+const double quarterTurn = std::atan(1.0);  // π/4
+const double root2 = std::sqrt(2.0);
+
+void expectNear(const Vector3& actual, const Vector3& expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-12);
+    EXPECT_NEAR(actual.y, expected.y, 1e-12);
+    EXPECT_NEAR(actual.z, expected.z, 1e-12);
+}
+
+TEST(CameraTest, DefaultView) {
+    const Camera camera;
+    expectNear(camera.eye(), Vector3(8, 8, 8));
+    expectNear(camera.target(), Vector3(5, 0, 5));
+    expectNear(camera.up(), Vector3(0, 1, 0));
+    EXPECT_DOUBLE_EQ(camera.orbitAngle(), quarterTurn);
+}
+
+// Each case starts from the default camera. The target and up vector never move.
+TEST(CameraTest, OrbitAndZoomMoveOnlyTheEye) {
+    struct Case {
+        const char* name;
+        std::function<void(Camera&)> act;
+        Vector3 eye;
+        double angle;
+    };
+    const double r = 3 * root2;
+    const Case cases[] = {
+        {"orbit by nothing", [](Camera& c) { c.orbit(0); }, Vector3(8, 8, 8), quarterTurn},
+        {"orbit left", [](Camera& c) { c.orbit(0.01); },
+         Vector3(5 + r * std::cos(quarterTurn + 0.01), 8, 5 + r * std::sin(quarterTurn + 0.01)),
+         quarterTurn + 0.01},
+        {"orbit right twice", [](Camera& c) { c.orbit(-0.01); c.orbit(-0.01); },
+         Vector3(5 + r * std::cos(quarterTurn - 0.02), 8, 5 + r * std::sin(quarterTurn - 0.02)),
+         quarterTurn - 0.02},
+        {"orbit by pi/4 onto the line x = 5", [](Camera& c) { c.orbit(quarterTurn); },
+         Vector3(5, 8, 5 + r), 2 * quarterTurn},
+        {"zoom in", [](Camera& c) { c.zoom(0.98); }, Vector3(7.94, 7.84, 7.94), quarterTurn},
+        {"zoom in and out again", [](Camera& c) { c.zoom(0.98); c.zoom(1.02); },
+         Vector3(7.9988, 7.9968, 7.9988), quarterTurn},
+        {"setEye keeps the angle, so the next orbit jumps",
+         [](Camera& c) { c.setEye(5, 8, 10); c.orbit(0); },
+         Vector3(5 + 5 / root2, 8, 5 + 5 / root2), quarterTurn},
+        {"eye above the target stays put", [](Camera& c) { c.setEye(5, 9, 5); c.orbit(0.3); },
+         Vector3(5, 9, 5), quarterTurn + 0.3},
+        {"zoom after orbit keeps the eye's direction",
+         [](Camera& c) { c.orbit(quarterTurn); c.zoom(2); }, Vector3(5, 16, 5 + 2 * r),
+         2 * quarterTurn},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Camera camera;
+        c.act(camera);
+        expectNear(camera.eye(), c.eye);
+        EXPECT_NEAR(camera.orbitAngle(), c.angle, 1e-15);
+        expectNear(camera.target(), Vector3(5, 0, 5));
+        expectNear(camera.up(), Vector3(0, 1, 0));
+    }
+}
+
+}  // namespace
