@@ -25,10 +25,10 @@ void wholeFrameAtTheTee(benchmark::State& state) {
     setenv("LP_NUM_THREADS", "2", 0);
     SdlPlatform platform;
     shellPlatform = &platform;
-    const WindowSpec spec{"MyClass", "Quindle Golf", 100, 100, 400, 400, true,
+    const WindowSpec windowSpec{"MyClass", "Quindle Golf", 100, 100, 400, 400, true,
                           PixelFormat{true, 32, 16}};
     if (!platform.registerWindowClass(WindowClass{"MyClass", windowProc}) ||
-        !platform.createWindow(spec)) {
+        !platform.createWindow(windowSpec)) {
         state.SkipWithError("no OpenGL window");
         return;
     }
