@@ -18,8 +18,8 @@ constexpr double cameraDistance = 5.0;
 // A ball whose centre is lower than this has left the course: no piece lies
 // below y = -0.5.
 constexpr double lowestBallHeight = -1.0;
-// The hazard strip's place in the scene, the ball being the first element.
-constexpr int hazardIndex = 6;
+// Steps from the ball, the scene's first element, to the hazard strip, its seventh.
+constexpr int hazardSteps = 6;
 
 // Puts the camera 5 units behind the ball on the line from the hole, keeping
 // its height, and places the club at the ball, aimed at the hole.
@@ -93,7 +93,7 @@ bool runFrame(Scene& scene) {
 
     // The hazard is tested in every frame, moving or not; a ball that has
     // left the course is treated the same, or it would fall for ever.
-    const CourseElement* hazard = *(scene.begin() + hazardIndex);
+    const CourseElement* hazard = *(scene.begin() + hazardSteps);
     if (hazard->touches(&ballElement) || ballElement.position().y < lowestBallHeight) {
         restart(ballElement, Vector3(0, 0, 0));
     }

@@ -70,6 +70,15 @@ TEST_F(FrameSequenceTest, SendsTheBallBackToTheStartAndReAimsFromThere) {
     }
 }
 
+TEST_F(FrameSequenceTest, ABallStruckOffTheCourseComesBackToTheStart) {
+    // From the top of the ramp towards larger x, over the wall at x = 8.
+    ball->setPosition(Vector3(5.8051987063506783, 0.47869815692958279, 3.9520305378710958));
+    ball->setVelocity(Vector3(3, 4, 0));
+    EXPECT_EQ(framesUntilRest(), 65) << "it falls below the course and is sent back";
+    EXPECT_TRUE(vectorEq(ball->position(), startPoint));
+    EXPECT_TRUE(vectorEq(camera.target(), startPoint));
+}
+
 TEST_F(FrameSequenceTest, LetsABallFallAsLowAsTheChute) {
     ball->setPosition(Vector3(9, -0.95, 3));
     ball->setVelocity(Vector3(0, 0, 0.1));
