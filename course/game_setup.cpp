@@ -3,14 +3,33 @@
 #include <GL/gl.h>
 
 #include "app/shell_state.h"
+#include "course/course_table.h"
+#include "course/game_objects.h"
+#include "course/start_point.h"
+#include "game/scene.h"
+#include "physics/ball.h"
+#include "physics/ball_mover.h"
 
-int setupGame(Scene&) {
+int setupGame(Scene& scene) {
+    const Vector3 darkGreen(0, 0.75, 0);
+    const Vector3 green(0, 1, 0);
+
     glClearColor(0, 0, 0, 0);
     glEnable(GL_DEPTH_TEST);
+
+    ball = new Ball();
+    scene.add(ball);
+    scene.front()->setPosition(startPoint);
+
+    // The mover walks the scene at every step, so it meets the pieces added below.
+    mover = new BallMover(ball, &scene);
+
+    addCoursePieces(scene, green, darkGreen);
+
     counterFrequency = shellPlatform->counterFrequency();
     if (counterFrequency == 0) {
         return 1;
     }
     lastFrameCounter = shellPlatform->counter();
-    return reportGlError(glGetError()) ? 1 : 0;
+    return reportGlError(glGetError());
 }

@@ -1,11 +1,103 @@
 #include "game/frame_sequence.h"
 
+#include <cmath>
+
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #include "app/shell_state.h"
+#include "course/game_objects.h"
+#include "course/start_point.h"
+#include "game/scene.h"
+#include "physics/ball_mover.h"
 
-bool runFrame(Scene&) {
+namespace {
+
+// World units from the camera to the ball after a stop.
+constexpr double cameraDistance = 5.0;
+// A ball whose centre is lower than this has left the course: no piece lies
+// below y = -0.5.
+constexpr double lowestBallHeight = -1.0;
+// Steps from the ball, the scene's first element, to the hazard strip, its seventh.
+constexpr int hazardSteps = 6;
+
+// Puts the camera 5 units behind the ball on the line from the hole, keeping
+// its height, and places the club at the ball, aimed at the hole.
+void reAim(const CourseElement& restingBall) {
+    Vector3 dir = hole.position() - restingBall.position();
+    dir.setLength(cameraDistance);
+
+    Vector3 eye = restingBall.position() - dir;
+    eye.y = camera.eye().y;
+    camera.setEye(eye.x, eye.y, eye.z);
+    const Vector3 target = restingBall.position();
+    camera.setTarget(target.x, target.y, target.z);
+
+    club.setPosition(restingBall.position());
+    club.reset();
+
+    // The angle from the club's reference direction (0, 0, -1) is unsigned;
+    // a stroke at a positive aim goes towards -x, so a hole towards +x needs
+    // the negative angle.
+    const double pi = std::acos(-1.0);
+    const Vector3 reference(0, 0, -1);
+    double angle = std::acos(dot(dir, reference) / dir.length()) * (180.0 / pi);
+    if (dir.x > 0) {
+        angle = -angle;
+    }
+    club.turn(angle);
+}
+
+// Back to the start point with the given velocity.
+void restart(CourseElement& ballElement, Vector3 velocity) {
+    ballElement.setPosition(startPoint);
+    ballElement.setVelocity(velocity);
+}
+
+}  // namespace
+
+bool runFrame(Scene& scene) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+
+    CourseElement& ballElement = *scene.front();
+    const double speed = ballElement.velocity().length();
+    if (speed > 0.0) {
+        // The camera does not follow the moving ball.
+        ballMoving = true;
+        mover->step();
+    } else if (ballMoving) {
+        ballMoving = false;
+        reAim(ballElement);
+    }
+
+    const Vector3 eye = camera.eye();
+    const Vector3 target = camera.target();
+    const Vector3 up = camera.up();
+    gluLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z, up.x, up.y, up.z);
+
+    for (const CourseElement* element : scene) {
+        element->draw();
+    }
+    hole.draw();
+
+    if (!ballMoving) {
+        club.draw();
+        if (hole.touches(&ballElement)) {
+            // Once per win: the new round takes the ball off the hole at once,
+            // and it drops and settles as at start-up, which re-aims.
+            shellPlatform->messageBox("You win!", "Winner");
+            restart(ballElement, startVelocity);
+        }
+    }
+
+    // The hazard is tested in every frame, moving or not; a ball that has
+    // left the course is treated the same, or it would fall for ever.
+    const CourseElement* hazard = *(scene.begin() + hazardSteps);
+    if (hazard->touches(&ballElement) || ballElement.position().y < lowestBallHeight) {
+        restart(ballElement, Vector3(0, 0, 0));
+    }
+
     glFlush();
     shellPlatform->swapBuffers(deviceContext);
     return reportGlError(glGetError());

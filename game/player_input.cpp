@@ -1,5 +1,103 @@
 #include "game/player_input.h"
 
-void onKey(Message, std::uint64_t) {}
+#include <cmath>
 
-void onMouse(Message, int, int) {}
+#include "course/game_objects.h"
+#include "physics/ball.h"
+
+namespace {
+
+// Radians the camera orbits per left or right arrow release.
+constexpr double orbitStep = 0.01;
+// Factors of the camera's distance per up or down arrow release.
+constexpr double zoomIn = 0.98;
+constexpr double zoomOut = 1.02;
+// Degrees the club swings per armed move.
+constexpr double swingStep = 10.0;
+// The bottom of the swing, degrees: an armed move there strikes instead.
+constexpr double strikeAngle = 6.0;
+// Turns the club's swing speed (degrees) into the stroke's speed.
+constexpr double speedFactor = 0.3;
+// The stroke's angle above the horizontal, radians.
+constexpr double loft = 0.785;
+
+struct PressPoint {
+    int x;
+    int y;
+};
+
+// A key-down has come since the last key-up.
+bool keyDown = false;
+// A left press has armed one swing step or strike.
+bool dragging = false;
+// Where the arming press was, client pixels with y down; only y is read.
+PressPoint pressPoint = {0, 0};
+
+void actOnRelease(std::uint64_t virtualKey) {
+    if (virtualKey == VirtualKey::left) {
+        camera.orbit(orbitStep);
+        club.turn(-clubTurnStep);
+    } else if (virtualKey == VirtualKey::up) {
+        camera.zoom(zoomIn);
+    } else if (virtualKey == VirtualKey::right) {
+        camera.orbit(-orbitStep);
+        club.turn(clubTurnStep);
+    } else if (virtualKey == VirtualKey::down) {
+        camera.zoom(zoomOut);
+    }
+}
+
+// The stroke: along the club's aim, lofted, its speed from the last swing step.
+void strike() {
+    const double s = club.swingSpeed() * speedFactor;
+    const double pi = std::acos(-1.0);
+    const double a = club.aimAngle() * pi / 180;
+    const double horizontal = std::cos(loft) * s;
+    ball->setVelocity(Vector3(std::sin(a) * horizontal, std::fabs(std::sin(loft) * s),
+                              std::cos(a) * horizontal));
+}
+
+void armedMove(int y) {
+    if (club.swingAngle() != strikeAngle) {
+        // Up the window (y decreasing) raises the club; anything else lowers it.
+        club.swing(y - pressPoint.y < 0 ? swingStep : -swingStep);
+    } else {
+        strike();
+    }
+}
+
+}  // namespace
+
+void onKey(Message message, std::uint64_t virtualKey) {
+    if (message == Message::KeyDown) {
+        keyDown = true;
+    } else if (message == Message::KeyUp) {
+        if (keyDown) {
+            actOnRelease(virtualKey);
+        }
+        keyDown = false;
+    }
+}
+
+void onMouse(Message message, int x, int y) {
+    if (!dragging) {
+        if (message == Message::LeftButtonDown) {
+            dragging = true;
+            pressPoint = {x, y};
+        }
+        return;
+    }
+    if (message == Message::LeftButtonUp) {
+        dragging = false;
+    } else if (message == Message::MouseMove) {
+        // One step or one strike per press, however long the drag goes on.
+        armedMove(y);
+        dragging = false;
+    }
+}
+
+void resetPlayerInput() {
+    keyDown = false;
+    dragging = false;
+    pressPoint = {0, 0};
+}

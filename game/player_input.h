@@ -11,3 +11,7 @@ void onKey(Message message, std::uint64_t virtualKey);
 // A left press followed by a move swings the club one step, or strikes the
 // ball when the club is at the bottom of its swing.
 void onMouse(Message message, int x, int y);
+
+// Back to the start state: no key down and no drag armed. The game never
+// needs it; tests call it so that each case starts from a fresh process.
+void resetPlayerInput();

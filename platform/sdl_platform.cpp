@@ -159,11 +159,21 @@ std::string SdlPlatform::lastError() const {
 
 bool SdlPlatform::peekEvent(Event& event) {
     SDL_Event sdlEvent;
-    if (SDL_PollEvent(&sdlEvent) == 0) {
-        return false;
+    if (SDL_PollEvent(&sdlEvent) != 0) {
+        if (sdlEvent.type == SDL_QUIT) {
+            terminationRequested = true;
+        }
+        event = translate(sdlEvent);
+        return true;
     }
-    event = translate(sdlEvent);
-    return true;
+    // The game drops events while the ball moves, a close request among them.
+    // A window manager's close can be clicked again; a termination signal
+    // cannot, so it is asked again until the game has posted its quit.
+    if (terminationRequested && !quitPosted) {
+        event = Event{Message::CloseRequest, 0, 0};
+        return true;
+    }
+    return false;
 }
 
 Event SdlPlatform::translate(const SDL_Event& sdlEvent) const {
@@ -217,6 +227,7 @@ long SdlPlatform::defaultHandling(const Event& event) {
 }
 
 void SdlPlatform::postQuit(int exitCode) {
+    quitPosted = true;
     // SDL's queue keeps its order: the quit comes after what is pending.
     SDL_Event quit{};
     quit.type = quitEventType;

@@ -60,6 +60,8 @@ private:
     SDL_Window* window = nullptr;
     RenderContext liveContext = nullptr;
     bool videoStarted = false;
+    bool terminationRequested = false;  // SIGTERM (SDL_QUIT) has arrived
+    bool quitPosted = false;
     std::uint32_t quitEventType = 0;
     std::string error;
 };

@@ -222,6 +222,24 @@ TEST_F(SdlPlatformTest, DefaultHandlingTurnsACloseRequestIntoClose) {
     EXPECT_EQ(event.wParam, 0u);
 }
 
+TEST_F(SdlPlatformTest, ATerminationRequestIsAskedAgainUntilTheQuitIsPosted) {
+    SDL_Event terminate{};
+    terminate.type = SDL_QUIT;
+    SDL_PushEvent(&terminate);
+
+    // The game drops the first requests, as it does while the ball moves.
+    Event event{};
+    for (int dropped = 0; dropped < 3; ++dropped) {
+        SCOPED_TRACE(dropped);
+        ASSERT_TRUE(platform.peekEvent(event));
+        EXPECT_EQ(event.message, Message::CloseRequest);
+    }
+    platform.defaultHandling(event);
+    ASSERT_TRUE(platform.peekEvent(event));
+    EXPECT_EQ(event.message, Message::Quit);
+    EXPECT_FALSE(platform.peekEvent(event));
+}
+
 TEST_F(SdlPlatformTest, TheCounterAdvancesAndSleepsLastAboutAsAskedFor) {
     const std::int64_t frequency = platform.counterFrequency();
     ASSERT_GE(frequency, 60);

@@ -62,7 +62,13 @@ for expected in "Absolute upper-left X:  100" "Absolute upper-left Y:  100" \
 done
 sleep 1
 kill -0 "$pid" 2>/dev/null || fail "the game ended on its own: $(cat "$work/stderr")"
-"$send_close" "$window"
+# The game drops every event while the ball moves, a close request among
+# them, so ask again as a player would until it is taken.
+for _ in $(seq 20); do
+  kill -0 "$pid" 2>/dev/null || break
+  "$send_close" "$window" 2>/dev/null || true
+  sleep 0.5
+done
 wait_for_end
 [ "$status" -eq 0 ] || fail "closing the window gave status $status: $(cat "$work/stderr")"
 echo "closed with status 0"

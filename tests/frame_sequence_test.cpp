@@ -1,0 +1,166 @@
+#include "game/frame_sequence.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "app/shell_state.h"
+#include "course/game_objects.h"
+#include "game/player_input.h"
+#include "physics/ball.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+
+const Vector3 startPoint(5.4, 0.5, 6.9);
+const Vector3 firstRest(5.3925612951381767, 0.098036757286402751, 6.8925612951381767);
+
+// The frame sequence on the whole course, after the drop at start.
+class FrameSequenceTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        ASSERT_EQ(framesUntilRest(), 49);
+    }
+
+    // Pixels of the club head's greys, which nothing else on the course has.
+    static int clubPixels() {
+        int count = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const auto [r, g, b] = pixel(x, y);
+                count += r == g && g == b && r > 110 && r < 250;
+            }
+        }
+        return count;
+    }
+};
+
+TEST_F(FrameSequenceTest, SendsTheBallBackToTheStartAndReAimsFromThere) {
+    struct Case {
+        const char* name;
+        Vector3 position;
+        Vector3 velocity;
+    };
+    const Case cases[] = {
+        {"on the hazard strip", {2, 0.05, 4.5}, {0.5, -1, 0}},
+        {"on the hazard strip, slowly", {7, 0.09, 4.1}, {0, -0.001, 0}},
+        {"fallen off the course", {9, -1.0001, 3}, {0.5, -6, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restartGame();
+        framesUntilRest();
+        const double eyeHeight = camera.eye().y;
+        ball->setPosition(c.position);
+        ball->setVelocity(c.velocity);
+
+        runFrame(*scene);
+        EXPECT_TRUE(ballMoving);
+        EXPECT_TRUE(vectorEq(ball->position(), startPoint));
+        EXPECT_EQ(ball->velocity().length(), 0.0);
+
+        runFrame(*scene);
+        EXPECT_FALSE(ballMoving);
+        EXPECT_TRUE(vectorNear(camera.eye(), Vector3(9.1331, eyeHeight, 10.2089), 1e-4));
+        EXPECT_EQ(camera.eye().y, eyeHeight);
+        EXPECT_TRUE(vectorEq(camera.target(), startPoint));
+        EXPECT_NEAR(club.aimAngle(), 48.564, 1e-3);
+        EXPECT_TRUE(vectorEq(ball->position(), startPoint)) << "the ball stays at the start";
+    }
+}
+
+TEST_F(FrameSequenceTest, ABallStruckOffTheCourseComesBackToTheStart) {
+    // From the top of the ramp towards larger x, over the wall at x = 8.
+    ball->setPosition(Vector3(5.8051987063506783, 0.47869815692958279, 3.9520305378710958));
+    ball->setVelocity(Vector3(3, 4, 0));
+    EXPECT_EQ(framesUntilRest(), 65) << "it falls below the course and is sent back";
+    EXPECT_TRUE(vectorEq(ball->position(), startPoint));
+    EXPECT_TRUE(vectorEq(camera.target(), startPoint));
+}
+
+TEST_F(FrameSequenceTest, LetsABallFallAsLowAsTheChute) {
+    ball->setPosition(Vector3(9, -0.95, 3));
+    ball->setVelocity(Vector3(0, 0, 0.1));
+    runFrame(*scene);
+    EXPECT_TRUE(ballMoving);
+    EXPECT_LT(ball->position().y, -0.95);
+    EXPECT_GT(ball->position().z, 3.0);
+}
+
+TEST_F(FrameSequenceTest, AimsTheStrokeAtTheHoleFromEitherSide) {
+    struct Case {
+        const char* name;
+        Vector3 restPoint;  // at the hole's height, so that the aim has no tilt
+    };
+    const Case cases[] = {
+        {"hole towards smaller x", {6, 0.1, 6}},
+        {"hole towards larger x", {0.5, 0.1, 6}},
+        {"hole straight ahead", {1, 0.1, 6}},
+        {"hole behind, towards larger x", {0.2, 0.1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stopBallAt(c.restPoint);
+        runFrame(*scene);
+        ASSERT_FALSE(ballMoving);
+        EXPECT_TRUE(vectorEq(camera.target(), c.restPoint));
+
+        // Two swing steps down and the strike.
+        for (int press = 0; press < 3; ++press) {
+            onMouse(Message::LeftButtonDown, 200, 200);
+            onMouse(Message::MouseMove, 200, 250);
+        }
+        const Vector3 stroke = ball->velocity();
+        const Vector3 toHole = hole.position() - c.restPoint;
+        const double horizontalStroke = std::hypot(stroke.x, stroke.z);
+        const double horizontalToHole = std::hypot(toHole.x, toHole.z);
+        EXPECT_NEAR(stroke.x / horizontalStroke, toHole.x / horizontalToHole, 1e-12);
+        EXPECT_NEAR(stroke.z / horizontalStroke, toHole.z / horizontalToHole, 1e-12);
+        ball->setVelocity(Vector3(0, 0, 0));
+    }
+}
+
+TEST_F(FrameSequenceTest, AnnouncesAWinOnceAndStartsANewRound) {
+    const Vector3 onTheHole(1, 0.15, 3);
+    ball->setPosition(onTheHole);
+    ASSERT_TRUE(hole.touches(ball));
+    ball->setVelocity(Vector3(0.5, 0, 0));
+    runFrame(*scene);
+    EXPECT_TRUE(platform.boxes.empty()) << "a moving ball does not win";
+
+    stopBallAt(onTheHole);
+    const int swapsBefore = platform.swaps;
+    runFrame(*scene);
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    EXPECT_EQ(platform.boxes[0].first, "You win!");
+    EXPECT_EQ(platform.boxes[0].second, "Winner");
+    EXPECT_EQ(platform.swaps, swapsBefore + 1);
+
+    // The new round: the ball drops from the start point as at start-up.
+    EXPECT_TRUE(vectorEq(ball->position(), startPoint));
+    EXPECT_TRUE(vectorEq(ball->velocity(), Vector3(-0.01, 0, -0.01)));
+    EXPECT_EQ(framesUntilRest(), 49);
+    EXPECT_TRUE(vectorEq(ball->position(), firstRest));
+    EXPECT_TRUE(vectorEq(camera.target(), firstRest));
+    EXPECT_NEAR(club.aimAngle(), 48.45356511840749, 1e-9);
+    for (int frame = 0; frame < 10; ++frame) {
+        runFrame(*scene);
+    }
+    EXPECT_EQ(platform.boxes.size(), 1u);
+}
+
+TEST_F(FrameSequenceTest, DrawsTheClubOnlyWhileTheBallRests) {
+    usePerspective();
+    camera.zoom(0.4);
+    runFrame(*scene);
+    EXPECT_GT(clubPixels(), 0);
+
+    // A tiny push: the ball hardly moves, but the frame finds it moving.
+    ball->setVelocity(Vector3(0, 1e-6, 0));
+    runFrame(*scene);
+    EXPECT_TRUE(ballMoving);
+    EXPECT_EQ(clubPixels(), 0);
+}
+
+}  // namespace

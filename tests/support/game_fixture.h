@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "game/scene.h"
+#include "math/vector3.h"
+#include "tests/support/gl_context.h"
+#include "tests/support/scripted_platform.h"
+
+class CourseElement;
+
+// The whole game on the headless context, as the shell would have it after
+// setup: the scripted platform as the shell's platform, the global camera,
+// club and input state at their start values, and the course built. Every
+// element the setup made is deleted again afterwards.
+class GameTest : public GlContextTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Ends the current game and sets up a fresh one, calling beforeSetup
+    // just before the setup (to change the platform's answers, say). Returns
+    // the setup's result.
+    int restartGame(const std::function<void()>& beforeSetup = [] {});
+
+    // Runs frames until one ends with the ball at rest and returns how many
+    // ended with it moving (the stepping frames). Fails after limit frames.
+    int framesUntilRest(int limit = 5000);
+
+    // A ball at rest at the point, found there by the next frame as just
+    // stopped: that frame re-aims from it.
+    void stopBallAt(Vector3 point);
+
+    // The game's perspective on the test surface, as the shell sets it.
+    static void usePerspective();
+
+    CourseElement& ballElement() const;
+
+    ScriptedPlatform platform;
+    std::unique_ptr<Scene> scene;
+
+private:
+    void endGame();
+};
+
+// True when each component is within tolerance.
+::testing::AssertionResult vectorNear(const Vector3& actual, const Vector3& expected,
+                                      double tolerance);
+// True when every component is the same double.
+::testing::AssertionResult vectorEq(const Vector3& actual, const Vector3& expected);
