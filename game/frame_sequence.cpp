@@ -21,8 +21,14 @@ constexpr double lowestBallHeight = -1.0;
 // Steps from the ball, the scene's first element, to the hazard strip, its seventh.
 constexpr int hazardSteps = 6;
 
-// Puts the camera 5 units behind the ball on the line from the hole, keeping
-// its height, and places the club at the ball, aimed at the hole.
+// Back to the start point with the given velocity.
+void restart(CourseElement& ballElement, Vector3 velocity) {
+    ballElement.setPosition(startPoint);
+    ballElement.setVelocity(velocity);
+}
+
+}  // namespace
+
 void reAim(const CourseElement& restingBall) {
     Vector3 dir = hole.position() - restingBall.position();
     dir.setLength(cameraDistance);
@@ -48,13 +54,21 @@ void reAim(const CourseElement& restingBall) {
     club.turn(angle);
 }
 
-// Back to the start point with the given velocity.
-void restart(CourseElement& ballElement, Vector3 velocity) {
-    ballElement.setPosition(startPoint);
-    ballElement.setVelocity(velocity);
+SendBack applySendBackRules(Scene& scene) {
+    CourseElement& ballElement = *scene.front();
+    const CourseElement* hazard = *(scene.begin() + hazardSteps);
+    SendBack rule = SendBack::none;
+    if (hazard->touches(&ballElement)) {
+        rule = SendBack::hazard;
+    } else if (ballElement.position().y < lowestBallHeight) {
+        // Or it would fall for ever.
+        rule = SendBack::offCourse;
+    }
+    if (rule != SendBack::none) {
+        restart(ballElement, Vector3(0, 0, 0));
+    }
+    return rule;
 }
-
-}  // namespace
 
 bool runFrame(Scene& scene) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -91,12 +105,8 @@ bool runFrame(Scene& scene) {
         }
     }
 
-    // The hazard is tested in every frame, moving or not; a ball that has
-    // left the course is treated the same, or it would fall for ever.
-    const CourseElement* hazard = *(scene.begin() + hazardSteps);
-    if (hazard->touches(&ballElement) || ballElement.position().y < lowestBallHeight) {
-        restart(ballElement, Vector3(0, 0, 0));
-    }
+    // In every frame, moving or not.
+    applySendBackRules(scene);
 
     glFlush();
     shellPlatform->swapBuffers(deviceContext);

@@ -1,8 +1,25 @@
 #pragma once
 
+class CourseElement;
 class Scene;
 
 // One frame of the game: moves the ball, re-aims the camera and the club when
 // the ball comes to rest, draws everything, announces a win, applies the
 // hazard and presents the image. Returns whether an OpenGL error was reported.
 bool runFrame(Scene& scene);
+
+// The rules of the frame that do not draw. runFrame applies them; the stroke
+// sweep plays them without a window.
+
+// The re-aim of the frame that finds the ball just stopped: the camera 5 units
+// behind the ball on the line from the hole, keeping its height; the club
+// reset at the ball and aimed at the hole.
+void reAim(const CourseElement& restingBall);
+
+// The rule that sent the ball back to the start point in a frame, if any.
+enum class SendBack { none, hazard, offCourse };
+
+// Tested in every frame: a ball that touches the hazard strip (the scene's
+// seventh element) or has fallen below the course is put on the start point
+// with zero velocity.
+SendBack applySendBackRules(Scene& scene);

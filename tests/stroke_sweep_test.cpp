@@ -14,7 +14,8 @@
 #include <atomic>
 #include <cstring>
 #include <iostream>
-#include <memory>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -185,9 +186,13 @@ struct Tally {
     int hazard = 0;
     int offCourse = 0;
     int longest = 0;
+    std::size_t longestIndex = 0;
 
-    void count(const Flight& flight) {
-        longest = std::max(longest, flight.frames);
+    void count(const Flight& flight, std::size_t index) {
+        if (flight.frames > longest) {
+            longest = flight.frames;
+            longestIndex = index;
+        }
         switch (flight.ending) {
             case Ending::rest: ++rests; break;
             case Ending::win: ++wins; break;
@@ -197,6 +202,12 @@ struct Tally {
         }
     }
 };
+
+std::string text(const Vector3& v) {
+    std::ostringstream out;
+    out << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+    return out.str();
+}
 
 std::ostream& operator<<(std::ostream& out, const Tally& tally) {
     return out << tally.rests << " came to rest, " << tally.wins << " on the hole, "
@@ -233,7 +244,7 @@ TEST(StrokeSweepTest, EveryStrokeFromEveryRestPointEndsWithinTenSeconds) {
         const Vector3 at = drops[d].from.position;
         EXPECT_NE(landing.ending, Ending::stillMoving)
             << "the drop at (" << at.x << ", " << at.z << ") still moves after 10 s";
-        dropTally.count(landing);
+        dropTally.count(landing, d);
         // A ball on the hole starts a new round, which the start-up drop covers.
         if (landing.ending != Ending::win && landing.ending != Ending::stillMoving) {
             addRestPoint(restPoints, landing.end);
@@ -258,19 +269,22 @@ TEST(StrokeSweepTest, EveryStrokeFromEveryRestPointEndsWithinTenSeconds) {
     int stillMoving = 0;
     for (std::size_t s = 0; s < strokes.size(); ++s) {
         const Flight& flight = flights[s];
-        strokeTally.count(flight);
+        strokeTally.count(flight, s);
         if (flight.ending == Ending::stillMoving && ++stillMoving <= 10) {
             const Vector3 at = strokes[s].from.position;
             const Vector3 v = strokes[s].velocity;
-            ADD_FAILURE() << "the stroke (" << v.x << ", " << v.y << ", " << v.z << ") from ("
-                          << at.x << ", " << at.y << ", " << at.z << ") still moves after 10 s";
+            ADD_FAILURE() << "the stroke " << text(v) << " from " << text(at)
+                          << " still moves after 10 s";
         }
     }
     EXPECT_EQ(stillMoving, 0) << "strokes that did not end within 10 s";
 
-    std::cout << "drops: " << drops.size() << ", " << dropTally << "\n"
+    std::cout << "drops: " << drops.size() << ", " << dropTally << ", from "
+              << text(drops[dropTally.longestIndex].from.position) << "\n"
               << "rest points: " << restPoints.size() << "\n"
-              << "strokes: " << strokes.size() << ", " << strokeTally << "\n";
+              << "strokes: " << strokes.size() << ", " << strokeTally << ", the stroke "
+              << text(strokes[strokeTally.longestIndex].velocity) << " from "
+              << text(strokes[strokeTally.longestIndex].from.position) << "\n";
 }
 
 }  // namespace
