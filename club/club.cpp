@@ -59,18 +59,20 @@ void Club::draw() {
                  hasPicture ? imageHeader.biHeight : 0, 0, GL_RGB, GL_UNSIGNED_BYTE,
                  hasPicture ? pixels.data() : nullptr);
 
-    if (displayList != 0) {
-        glDeleteLists(displayList, 1);
+    // The model is compiled once and placed outside its list: Mesa loses a
+    // few hundred bytes each time a list that holds the shaft's cylinder is
+    // compiled again, which in a frame-by-frame rebuild grows without end.
+    if (displayList == 0) {
+        displayList = glGenLists(1);
+        glNewList(displayList, GL_COMPILE);
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glColor3f(1, 1, 1);
+        drawShaft();
+        drawHead();
+        glEndList();
     }
-    displayList = glGenLists(1);
-    glNewList(displayList, GL_COMPILE);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture);
     applyPlacement();
-    glColor3f(1, 1, 1);
-    drawShaft();
-    drawHead();
-    glEndList();
     glCallList(displayList);
 }
 

@@ -18,9 +18,9 @@ public:
     Club(const Club&) = delete;
     Club& operator=(const Club&) = delete;
 
-    // Uploads the picture, rebuilds the display list for the current
-    // placement and calls it. Leaves the placement on the model-view matrix
-    // and texturing disabled.
+    // Uploads the picture, applies the placement for the current angles and
+    // calls the model's display list, compiled at the first draw. Leaves the
+    // placement on the model-view matrix and texturing disabled.
     void draw();
 
     void setPosition(Vector3 position);

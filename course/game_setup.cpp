@@ -1,5 +1,8 @@
 #include "course/game_setup.h"
 
+#include <memory>
+#include <vector>
+
 #include <GL/gl.h>
 
 #include "app/shell_state.h"
@@ -9,6 +12,14 @@
 #include "game/scene.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
+
+namespace {
+
+// What the setups made, kept to the end of the process.
+std::vector<std::unique_ptr<CourseElement>> madeElements;
+std::vector<std::unique_ptr<BallMover>> madeMovers;
+
+}  // namespace
 
 int setupGame(Scene& scene) {
     const Vector3 darkGreen(0, 0.75, 0);
@@ -25,6 +36,10 @@ int setupGame(Scene& scene) {
     mover = new BallMover(ball, &scene);
 
     addCoursePieces(scene, green, darkGreen);
+    for (CourseElement* element : scene) {
+        madeElements.emplace_back(element);
+    }
+    madeMovers.emplace_back(mover);
 
     counterFrequency = shellPlatform->counterFrequency();
     if (counterFrequency == 0) {
@@ -32,4 +47,11 @@ int setupGame(Scene& scene) {
     }
     lastFrameCounter = shellPlatform->counter();
     return reportGlError(glGetError());
+}
+
+void deleteGameObjects() {
+    ball = nullptr;
+    mover = nullptr;
+    madeMovers.clear();
+    madeElements.clear();
 }

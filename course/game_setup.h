@@ -4,5 +4,10 @@ class Scene;
 
 // Builds the hole into the empty scene: the ball on the start point, the
 // mover, the 66 course pieces with their patterns; starts the frame timer.
-// Returns 1 when the game must not run, 0 otherwise.
+// Returns 1 when the game must not run, 0 otherwise. What it makes belongs to
+// the game until the process ends; the scene, ball and mover only refer to it.
 int setupGame(Scene& scene);
+
+// Deletes everything the setups made and clears ball and mover. The game
+// never calls it; tests do between games.
+void deleteGameObjects();

@@ -38,15 +38,8 @@ int GameTest::restartGame(const std::function<void()>& beforeSetup) {
 }
 
 void GameTest::endGame() {
-    if (scene) {
-        for (CourseElement* element : *scene) {
-            delete element;
-        }
-        scene.reset();
-    }
-    delete mover;
-    mover = nullptr;
-    ball = nullptr;
+    deleteGameObjects();
+    scene.reset();
     shellPlatform = nullptr;
 }
 
