@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test headless: once in a
 # plain build and once with AddressSanitizer and UndefinedBehaviorSanitizer,
-# then a 60-second soak of the real program. Exits non-zero on any failure.
+# then the bitmap reader's fuzzer over its seed corpus and a 60-second soak
+# of the real program. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$SECONDS
