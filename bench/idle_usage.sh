@@ -3,7 +3,8 @@
 # core over a measured stretch, and resident memory at its end.
 #   bench/idle_usage.sh GAME [SECONDS]
 # GAME is the built quindle-golf; it runs in its own folder, where club.bmp is.
-# LP_NUM_THREADS (default 2) sets the software renderer's threads.
+# LP_NUM_THREADS, when set, overrides the software renderer's threads that
+# the game chooses itself.
 set -euo pipefail
 
 if [ -z "${QUINDLE_IN_XVFB:-}" ]; then
@@ -13,7 +14,7 @@ fi
 game=$(realpath "$1")
 seconds=${2:-10}
 cd "$(dirname "$game")"
-LP_NUM_THREADS=${LP_NUM_THREADS:-2} "$game" &
+"$game" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null && wait "$pid" || true' EXIT
 

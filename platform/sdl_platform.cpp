@@ -91,9 +91,10 @@ bool SdlPlatform::registerWindowClass(const WindowClass& windowClass) {
         }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? (x11 ? "x11,wayland" : "wayland") : "x11");
     }
-    // Mesa's software renderer starts a thread per core; at this window size
-    // more than two cost processor time and draw no faster.
-    setenv("LP_NUM_THREADS", "2", 0);
+    // Mesa's software renderer starts a thread per core. For this game, even
+    // with the window near full screen, drawing on the game's own thread costs
+    // the least processor time and still keeps well inside the frame.
+    setenv("LP_NUM_THREADS", "0", 0);
     // One close of the window is one close request: SDL must not add a quit
     // request of its own when the last window closes.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
