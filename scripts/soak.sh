@@ -7,7 +7,7 @@
 # appeared and its resident memory stayed flat after the warm-up.
 #   scripts/soak.sh SECONDS [BUILD_DIR]
 # Environment: SOAK_SEED (default 1) replays a run; SOAK_RSS_LIMIT_KB
-# (default 4096) is the growth allowed; SOAK_LOG keeps the log in that folder.
+# (default 512) is the growth allowed; SOAK_LOG keeps the log in that folder.
 set -euo pipefail
 
 if [ "${1:-}" = --inside ]; then
@@ -21,11 +21,10 @@ fi
 seconds=$1
 build=$2
 seed=${SOAK_SEED:-1}
-rss_limit_kb=${SOAK_RSS_LIMIT_KB:-4096}
+rss_limit_kb=${SOAK_RSS_LIMIT_KB:-512}
 warmup=10
 log=${SOAK_LOG:-$(mktemp -d "${TMPDIR:-/tmp}/quindle-soak.XXXXXX")}
 mkdir -p "$log"
-export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 
 fail() {
   echo "soak: FAIL: $*" >&2
@@ -33,9 +32,13 @@ fail() {
   exit 1
 }
 
-# The game reads its club picture from the working directory.
+# The game reads its club picture from the working directory. The allocator
+# hands every large freed block back to the system at once, so that resident
+# memory follows what is in use rather than what the allocator keeps: the
+# renderer's buffers come and go with each resize.
 cd "$build"
-./quindle-golf >"$log/program.out" 2>&1 &
+GLIBC_TUNABLES=glibc.malloc.mmap_threshold=65536:glibc.malloc.trim_threshold=65536 \
+  ./quindle-golf >"$log/program.out" 2>&1 &
 game=$!
 
 window=""
