@@ -55,7 +55,7 @@ rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$game/status"; }
 
 # The id of the top-level window whose name is the given caption, if any.
 # SDL's message box names itself in UTF-8, which xdotool search does not read.
-box() { xwininfo -root -tree | awk -v name="\"$1\":" '$2 == name { print $1; exit }'; }
+box() { xwininfo -root -tree | awk -v name="\"$1\":" 'index($0, name) { print $1; exit }'; }
 
 wins=0
 handle_boxes() {
@@ -69,56 +69,90 @@ handle_boxes() {
   fi
 }
 
-# Random numbers from bash's generator, fixed by the seed.
+# Random numbers from bash's generator, fixed by the seed. pick sets r rather
+# than printing: a command substitution's subshell would reseed the generator.
 RANDOM=$seed
-pick() { echo $((RANDOM % $1)); }
+pick() { r=$((RANDOM % $1)); }
 
 arrows=(Left Right Up Down)
 others=(a z space Return Escape Tab shift ctrl F1 1)
 # X has no window of height 0 (xdotool takes a 0 to mean "unchanged"): a
 # height of 1 is the nearest a window can come to it.
 sizes=("400 400" "640 480" "200 300" "400 1" "1 1" "800 600" "300 1" "400 400")
+width=400
+height=400
 
-# A press at a random point, then one move up or down (or sideways) by a
-# random amount, then the release: one swing step or the stroke.
+resize() {
+  width=$1
+  height=$2
+  xdotool windowsize "$window" "$width" "$height"
+}
+
+# A point inside the window, in x and y.
+pick_point() {
+  pick "$width"
+  x=$r
+  pick "$height"
+  y=$r
+}
+
+# A press inside the window, then one move up or down (or sideways) by up to
+# 40 pixels, then the release: one swing step or the stroke.
 gesture() {
-  local x y dy
-  x=$((50 + $(pick 300)))
-  y=$((50 + $(pick 300)))
-  dy=$(($(pick 81) - 40))
+  local x y
+  pick_point
+  pick 81
   xdotool mousemove --window "$window" "$x" "$y" mousedown 1 \
-    mousemove --window "$window" "$x" $((y + dy)) mouseup 1
+    mousemove --window "$window" "$x" $((y + r - 40)) mouseup 1
 }
 
 act() {
-  case $(pick 10) in
-    0 | 1) xdotool key --delay 30 "${arrows[$(pick 4)]}" ;;
+  local x y arrow
+  pick 10
+  case $r in
+    0 | 1)
+      pick 4
+      xdotool key --delay 30 "${arrows[$r]}"
+      ;;
     2)
-      local arrow=${arrows[$(pick 4)]}
+      # Held for up to 2 s: longer than about 0.65 s auto-repeats.
+      pick 4
+      arrow=${arrows[$r]}
+      pick 20
       xdotool keydown "$arrow"
-      sleep "$(pick 2).$(pick 10)"
+      sleep "$((r / 10)).$((r % 10))"
       xdotool keyup "$arrow"
       ;;
     3 | 4 | 5) gesture ;;
-    6) xdotool mousemove --window "$window" $((50 + $(pick 300))) $((50 + $(pick 300))) click 3 ;;
-    7) xdotool key --delay 30 "${others[$(pick ${#others[@]})]}" ;;
-    8)
-      # shellcheck disable=SC2086  # the size is two words
-      xdotool windowsize "$window" ${sizes[$(pick ${#sizes[@]})]} 2>/dev/null || true
+    6)
+      pick_point
+      xdotool mousemove --window "$window" "$x" "$y" click 3
       ;;
-    9) sleep "0.$(pick 10)" ;;
+    7)
+      pick ${#others[@]}
+      xdotool key --delay 30 "${others[$r]}"
+      ;;
+    8)
+      pick ${#sizes[@]}
+      # shellcheck disable=SC2086  # the size is two words
+      resize ${sizes[$r]}
+      ;;
+    9)
+      pick 10
+      sleep "0.$r"
+      ;;
   esac
 }
 
 # Warm-up: the largest window size and a first stroke, so that buffers and
 # caches that the run will need have grown before the first reading.
-xdotool windowsize "$window" 800 600
+resize 800 600
 for _ in 1 2 3; do gesture; sleep 0.2; done
 
 # The renderer's buffers follow the window's size, so the readings that judge
 # growth are all taken at the start size, every 10 s after the warm-up.
 checkpoint() {
-  xdotool windowsize "$window" 400 400
+  resize 400 400
   sleep 0.5
   handle_boxes
   echo "$((SECONDS - start)) $(rss_kb)" >>"$log/rss.txt"
