@@ -4,19 +4,11 @@
 
 #include <GL/gl.h>
 
+#include "course/piece_drawing.h"
+
 namespace {
 
 const Vector3 defaultColor(0, 1, 0);
-
-void vertex(const Vector3& point) {
-    glVertex3f(static_cast<float>(point.x), static_cast<float>(point.y),
-               static_cast<float>(point.z));
-}
-
-void color3(const Vector3& color) {
-    glColor3f(static_cast<float>(color.x), static_cast<float>(color.y),
-              static_cast<float>(color.z));
-}
 
 // The distance in space from point to the infinite line through from and to.
 double distanceToLine(const Vector3& point, const Vector3& from, const Vector3& to) {
@@ -102,20 +94,20 @@ void QuadPiece::draw() const {
 
 void QuadPiece::drawPlain() const {
     glBegin(GL_POLYGON);
-    color3(color);
-    vertex(p0);
-    vertex(p1);
-    vertex(p2);
-    vertex(p3);
+    setDrawColor(color);
+    drawVertex(p0);
+    drawVertex(p1);
+    drawVertex(p2);
+    drawVertex(p3);
     glEnd();
 }
 
 void QuadPiece::drawPattern() const {
     const Vector3 stepU = (p1 - p0) * (1.0 / divisions);
     const Vector3 stepV = (p2 - p1) * (1.0 / divisions);
-    color3(colorA);
+    setDrawColor(colorA);
     drawCells(stepU, stepV, true);
-    color3(colorB);
+    setDrawColor(colorB);
     drawCells(stepU, stepV, false);
 }
 
@@ -128,10 +120,10 @@ void QuadPiece::drawCells(const Vector3& stepU, const Vector3& stepV, bool parit
             parity = !parity;
             if (parity) {
                 glBegin(GL_POLYGON);
-                vertex(p0 + stepU * i + stepV * j);
-                vertex(p0 + stepU * (i + 1) + stepV * j);
-                vertex(p0 + stepU * (i + 1) + stepV * (j + 1));
-                vertex(p0 + stepU * i + stepV * (j + 1));
+                drawVertex(p0 + stepU * i + stepV * j);
+                drawVertex(p0 + stepU * (i + 1) + stepV * j);
+                drawVertex(p0 + stepU * (i + 1) + stepV * (j + 1));
+                drawVertex(p0 + stepU * i + stepV * (j + 1));
                 glEnd();
             }
         }

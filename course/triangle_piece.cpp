@@ -5,6 +5,8 @@
 
 #include <GL/gl.h>
 
+#include "course/piece_drawing.h"
+
 namespace {
 
 const Vector3 defaultColor(0, 1, 0);
@@ -12,11 +14,6 @@ const Vector3 defaultColor(0, 1, 0);
 // 9 units in the last place below 1: the angle sum of a point on the triangle
 // may fall this far short of a full turn through rounding alone.
 constexpr double fullTurnMargin = 0.999999999999999;
-
-void vertex(const Vector3& point) {
-    glVertex3f(static_cast<float>(point.x), static_cast<float>(point.y),
-               static_cast<float>(point.z));
-}
 
 // The direction from corner to point, of length 1; not-a-number when the
 // point is the corner.
@@ -88,11 +85,10 @@ Vector3 TrianglePiece::center() const {
 
 void TrianglePiece::draw() const {
     glBegin(GL_POLYGON);
-    glColor3f(static_cast<float>(color.x), static_cast<float>(color.y),
-              static_cast<float>(color.z));
-    vertex(p0);
-    vertex(p1);
-    vertex(p2);
+    setDrawColor(color);
+    drawVertex(p0);
+    drawVertex(p1);
+    drawVertex(p2);
     glEnd();
 }
 

@@ -7,20 +7,9 @@
 #include "math/vector3.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
+#include "tests/support/vector_expectations.h"
 
 namespace {
-
-void expectExactly(const Vector3& actual, const Vector3& expected) {
-    EXPECT_EQ(actual.x, expected.x);
-    EXPECT_EQ(actual.y, expected.y);
-    EXPECT_EQ(actual.z, expected.z);
-}
-
-void expectNear(const Vector3& actual, const Vector3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-12);
-    EXPECT_NEAR(actual.y, expected.y, 1e-12);
-    EXPECT_NEAR(actual.z, expected.z, 1e-12);
-}
 
 // A quad piece that counts its contact tests.
 class CountingQuad : public QuadPiece {

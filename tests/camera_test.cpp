@@ -4,17 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "math/camera.h"
+#include "tests/support/vector_expectations.h"
 
 namespace {
 
 const double quarterTurn = std::atan(1.0);  // π/4
 const double root2 = std::sqrt(2.0);
-
-void expectNear(const Vector3& actual, const Vector3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-12);
-    EXPECT_NEAR(actual.y, expected.y, 1e-12);
-    EXPECT_NEAR(actual.z, expected.z, 1e-12);
-}
 
 TEST(CameraTest, DefaultView) {
     const Camera camera;

@@ -8,14 +8,9 @@
 #include "math/vector3.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/probe_ball.h"
+#include "tests/support/vector_expectations.h"
 
 namespace {
-
-void expectVector(const Vector3& actual, const Vector3& expected) {
-    EXPECT_DOUBLE_EQ(actual.x, expected.x);
-    EXPECT_DOUBLE_EQ(actual.y, expected.y);
-    EXPECT_DOUBLE_EQ(actual.z, expected.z);
-}
 
 TEST(QuadPieceTest, ConstructorsSetCornersAndColour) {
     struct Case {

@@ -6,14 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "math/vector3.h"
+#include "tests/support/vector_expectations.h"
 
 namespace {
-
-void expectVector(const Vector3& actual, const Vector3& expected) {
-    EXPECT_DOUBLE_EQ(actual.x, expected.x);
-    EXPECT_DOUBLE_EQ(actual.y, expected.y);
-    EXPECT_DOUBLE_EQ(actual.z, expected.z);
-}
 
 TEST(Vector3Test, SetLengthScalesOrReversesAndTurnsZeroIntoNotANumber) {
     struct Case {
