@@ -66,6 +66,8 @@ handle_boxes() {
   if [ -n "$id" ]; then
     wins=$((wins + 1))
     xdotool key --window "$id" Return 2>/dev/null || true
+    # With no window manager, nothing gives the focus back to the game.
+    xdotool windowfocus "$window" 2>/dev/null || true
   fi
 }
 
