@@ -13,7 +13,7 @@ play_packages=(
 test_packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth xfonts-base xdotool x11-utils libx11-dev imagemagick
-  clang libclang-rt-14-dev
+  clang libclang-rt-dev
   desktop-file-utils
 )
 
