@@ -19,6 +19,24 @@ void grey(float level) {
     glColor3f(level, level, level);
 }
 
+// One face of the head, moved to depth faceZ: its top edges in light grey,
+// its bottom edge at depth bottomZ in the given grey.
+void drawHeadFace(float faceZ, float bottomGrey, float bottomZ) {
+    glPushMatrix();
+    glTranslatef(0, 0, faceZ);
+    glBegin(GL_QUAD_STRIP);
+    grey(0.9f);
+    glVertex3f(1, 5, 0);
+    glVertex3f(9, 5, 0);
+    glVertex3f(0, 4, 0);
+    glVertex3f(10, 4, 0);
+    grey(bottomGrey);
+    glVertex3f(1, 0, bottomZ);
+    glVertex3f(9, 0, bottomZ);
+    glEnd();
+    glPopMatrix();
+}
+
 }  // namespace
 
 Club::Club(Vector3 position)
@@ -108,33 +126,8 @@ void Club::drawHead() const {
     glPushMatrix();
     glDisable(GL_TEXTURE_2D);
 
-    glPushMatrix();
-    glTranslatef(0, 0, 1);
-    glBegin(GL_QUAD_STRIP);
-    grey(0.9f);
-    glVertex3f(1, 5, 0);
-    glVertex3f(9, 5, 0);
-    glVertex3f(0, 4, 0);
-    glVertex3f(10, 4, 0);
-    grey(0.4f);
-    glVertex3f(1, 0, -0.5f);
-    glVertex3f(9, 0, -0.5f);
-    glEnd();
-    glPopMatrix();
-
-    glPushMatrix();
-    glTranslatef(0, 0, -1);
-    glBegin(GL_QUAD_STRIP);
-    grey(0.9f);
-    glVertex3f(1, 5, 0);
-    glVertex3f(9, 5, 0);
-    glVertex3f(0, 4, 0);
-    glVertex3f(10, 4, 0);
-    grey(0.5f);
-    glVertex3f(1, 0, 0.1f);
-    glVertex3f(9, 0, 0.1f);
-    glEnd();
-    glPopMatrix();
+    drawHeadFace(1, 0.4f, -0.5f);
+    drawHeadFace(-1, 0.5f, 0.1f);
 
     glBegin(GL_QUAD_STRIP);
     grey(0.8f);
