@@ -1,10 +1,14 @@
 #include "app/shell.h"
 #include "course/game_setup.h"
 #include "game/frame_sequence.h"
+#include "game/overlay.h"
 #include "game/player_input.h"
 #include "platform/sdl_platform.h"
+#include "platform/ttf_text_renderer.h"
 
 int main() {
     SdlPlatform platform;
+    TtfTextRenderer text(TtfTextRenderer::findFont("sans-serif"));
+    useTextRenderer(&text);
     return runShell(platform, GameHooks{setupGame, runFrame, onKey, onMouse});
 }

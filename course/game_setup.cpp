@@ -9,7 +9,9 @@
 #include "course/course_table.h"
 #include "course/game_objects.h"
 #include "course/start_point.h"
+#include "game/overlay.h"
 #include "game/scene.h"
+#include "game/scorecard.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
 
@@ -46,6 +48,8 @@ int setupGame(Scene& scene) {
         return 1;
     }
     lastFrameCounter = shellPlatform->counter();
+    startScorecard();
+    startOverlay(lastFrameCounter);
     return reportGlError(glGetError());
 }
 

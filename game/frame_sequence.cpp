@@ -8,7 +8,10 @@
 #include "app/shell_state.h"
 #include "course/game_objects.h"
 #include "course/start_point.h"
+#include "game/aim_line.h"
+#include "game/overlay.h"
 #include "game/scene.h"
+#include "game/scorecard.h"
 #include "physics/ball_mover.h"
 
 namespace {
@@ -96,17 +99,20 @@ bool runFrame(Scene& scene) {
     hole.draw();
 
     if (!ballMoving) {
+        drawAimLine(aimLine(ballElement));
         club.draw();
         if (hole.touches(&ballElement)) {
             // Once per win: the new round takes the ball off the hole at once,
             // and it drops and settles as at start-up, which re-aims.
-            shellPlatform->messageBox("You win!", "Winner");
+            shellPlatform->messageBox(finishRound(), "Winner");
             restart(ballElement, startVelocity);
         }
     }
 
     // In every frame, moving or not.
-    applySendBackRules(scene);
+    const std::int64_t now = shellPlatform->counter();
+    noticeSendBack(applySendBackRules(scene), now);
+    drawOverlay(overlayPicture(now));
 
     glFlush();
     shellPlatform->swapBuffers(deviceContext);

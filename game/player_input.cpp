@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "course/game_objects.h"
+#include "game/overlay.h"
+#include "game/scorecard.h"
 #include "physics/ball.h"
 
 namespace {
@@ -44,17 +46,14 @@ void actOnRelease(std::uint64_t virtualKey) {
         club.turn(clubTurnStep);
     } else if (virtualKey == VirtualKey::down) {
         camera.zoom(zoomOut);
+    } else if (virtualKey == VirtualKey::f1 || virtualKey == VirtualKey::h) {
+        toggleHelp();
     }
 }
 
-// The stroke: along the club's aim, lofted, its speed from the last swing step.
 void strike() {
-    const double s = club.swingSpeed() * speedFactor;
-    const double pi = std::acos(-1.0);
-    const double a = club.aimAngle() * pi / 180;
-    const double horizontal = std::cos(loft) * s;
-    ball->setVelocity(Vector3(std::sin(a) * horizontal, std::fabs(std::sin(loft) * s),
-                              std::cos(a) * horizontal));
+    ball->setVelocity(strikeVelocity(club.swingSpeed()));
+    countStroke();
 }
 
 void armedMove(int y) {
@@ -67,6 +66,16 @@ void armedMove(int y) {
 }
 
 }  // namespace
+
+// The stroke: along the club's aim, lofted, its speed from the swing step.
+Vector3 strikeVelocity(double swingSpeed) {
+    const double s = swingSpeed * speedFactor;
+    const double pi = std::acos(-1.0);
+    const double a = club.aimAngle() * pi / 180;
+    const double horizontal = std::cos(loft) * s;
+    return Vector3(std::sin(a) * horizontal, std::fabs(std::sin(loft) * s),
+                   std::cos(a) * horizontal);
+}
 
 void onKey(Message message, std::uint64_t virtualKey) {
     if (message == Message::KeyDown) {

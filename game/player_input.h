@@ -2,15 +2,20 @@
 
 #include <cstdint>
 
+#include "math/vector3.h"
 #include "platform/event.h"
 
-// Arrow keys act on release: left and right orbit the view and turn the club,
-// up and down zoom.
+// Keys act on release: left and right arrows orbit the view and turn the
+// club, up and down zoom, F1 and H show or hide the help.
 void onKey(Message message, std::uint64_t virtualKey);
 
 // A left press followed by a move swings the club one step, or strikes the
-// ball when the club is at the bottom of its swing.
+// ball when the club is at the bottom of its swing. A strike counts a stroke.
 void onMouse(Message message, int x, int y);
+
+// The velocity, world units per second, that a strike gives the ball at the
+// club's aim for the given swing speed in degrees (negative at every strike).
+Vector3 strikeVelocity(double swingSpeed);
 
 // Back to the start state: no key down and no drag armed. The game never
 // needs it; tests call it so that each case starts from a fresh process.

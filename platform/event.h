@@ -34,6 +34,8 @@ constexpr std::uint64_t left = 0x25;
 constexpr std::uint64_t up = 0x26;
 constexpr std::uint64_t right = 0x27;
 constexpr std::uint64_t down = 0x28;
+constexpr std::uint64_t h = 0x48;
+constexpr std::uint64_t f1 = 0x70;
 }  // namespace VirtualKey
 
 // Two unsigned 16-bit values in one parameter: a position or a size.

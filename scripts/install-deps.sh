@@ -9,6 +9,7 @@ play_packages=(
   g++ cmake make pkg-config
   libsdl2-dev libgl-dev libglu1-mesa-dev libegl-dev
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0
+  libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core
 )
 test_packages=(
   libgtest-dev libbenchmark-dev

@@ -133,7 +133,7 @@ TEST_F(FrameSequenceTest, AnnouncesAWinOnceAndStartsANewRound) {
     const int swapsBefore = platform.swaps;
     runFrame(*scene);
     ASSERT_EQ(platform.boxes.size(), 1u);
-    EXPECT_EQ(platform.boxes[0].first, "You win!");
+    EXPECT_EQ(platform.boxes[0].first.substr(0, 9), "You win!\n");
     EXPECT_EQ(platform.boxes[0].second, "Winner");
     EXPECT_EQ(platform.swaps, swapsBefore + 1);
 

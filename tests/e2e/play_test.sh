@@ -55,11 +55,25 @@ expect() {
   got=$(colour "$1" "$2" "$3")
   near "$got" "$4" || fail "$5: pixel ($2, $3) of $1 is $got, not $4"
 }
-# grey_pixels SHOT: pixels of the window in the club head's greys, which
-# nothing else on the course has.
+# grey_pixels SHOT: pixels in the club head's greys, which nothing else on
+# the course has, in the band of the window around the resting ball, between
+# the scorecard at the top and the help hint at the bottom (the edges of
+# their white letters are grey too).
 grey_pixels() {
-  convert "$shots/$1.png" -crop "${WIDTH}x$HEIGHT+$X+$Y" -depth 8 txt:- |
+  convert "$shots/$1.png" -crop "${WIDTH}x260+$X+$((Y + 90))" -depth 8 txt:- |
     awk -F'[(),]' 'NR > 1 && $3 == $4 && $4 == $5 && $3 > 110 && $3 < 250 { n++ } END { print n + 0 }'
+}
+# pixels_like SHOT W H AWK_TEST: pixels of the window's top-left W x H whose
+# r, g and b ($3, $4, $5) pass the test.
+pixels_like() {
+  convert "$shots/$1.png" -crop "${2}x$3+$X+$Y" -depth 8 txt:- |
+    awk -F'[(),]' "NR > 1 && $4 { n++ } END { print n + 0 }"
+}
+# letters SHOT: the white letters of the scorecard's corner of the window,
+# without the scene that shows through the backing.
+letters() {
+  convert "$shots/$1.png" -crop "120x80+$X+$Y" +repage -colorspace Gray -threshold 90% \
+    "$shots/$1-letters.png"
 }
 # grey_pixels_now: the same, of a shot taken now.
 grey_pixels_now() {
@@ -100,6 +114,11 @@ expect tee 150 150 0,255,0 "the near field's green"
 expect tee 150 200 0,191,0 "the near field's dark green"
 expect tee 150 30 0,0,255 "the blue strip"
 expect tee 330 60 255,0,0 "a red plate on the far field"
+# The scorecard's white letters in the top-left corner, the aim line's yellow.
+[ "$(pixels_like tee 120 80 '$3 > 230 && $4 > 230 && $5 > 230')" -gt 100 ] ||
+  fail "no scorecard in the top-left corner"
+[ "$(pixels_like tee "$WIDTH" "$HEIGHT" '$3 > 240 && $4 > 240 && $5 < 20')" -gt 20 ] ||
+  fail "no aim line"
 
 # Two steps down and the strike. The ball then rolls for about a second,
 # without the club, and the club comes back at the ball when it rests.
@@ -111,6 +130,10 @@ until_club moving absent || fail "the club is still drawn after the strike"
 until_club rest present || fail "no club at the resting ball"
 expect rest 200 200 255,255,255 "the resting ball at the centre of the view"
 [ "$(differing tee rest)" -gt 1000 ] || fail "the ball did not move"
+letters tee
+letters rest
+[ "$(compare -metric AE "$shots/tee-letters.png" "$shots/rest-letters.png" null: 2>&1 || true)" -gt 10 ] ||
+  fail "the scorecard did not count the stroke"
 
 for _ in 1 2 3 4 5; do
   xdotool key --window "$window" Left

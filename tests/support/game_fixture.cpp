@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <GL/glu.h>
@@ -10,6 +11,7 @@
 #include "course/game_objects.h"
 #include "course/game_setup.h"
 #include "game/frame_sequence.h"
+#include "game/overlay.h"
 #include "game/player_input.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
@@ -33,11 +35,14 @@ int GameTest::restartGame(const std::function<void()>& beforeSetup) {
     club.reset();
     resetPlayerInput();
     scene = std::make_unique<Scene>();
+    setenv("XDG_STATE_HOME", stateHome.path().c_str(), 1);
     beforeSetup();
     return setupGame(*scene);
 }
 
 void GameTest::endGame() {
+    releaseOverlayTextures();
+    useTextRenderer(nullptr);
     deleteGameObjects();
     scene.reset();
     shellPlatform = nullptr;

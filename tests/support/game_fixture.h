@@ -5,6 +5,7 @@
 
 #include "game/scene.h"
 #include "math/vector3.h"
+#include "tests/support/bitmap_file.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/scripted_platform.h"
 
@@ -13,7 +14,9 @@ class CourseElement;
 // The whole game on the headless context, as the shell would have it after
 // setup: the scripted platform as the shell's platform, the global camera,
 // club and input state at their start values, and the course built. Every
-// element the setup made is deleted again afterwards.
+// element the setup made is deleted again afterwards. The game shows no text
+// unless a test gives it a renderer, and keeps its best round in a scratch
+// folder of the test's own (XDG_STATE_HOME).
 class GameTest : public GlContextTest {
 protected:
     void SetUp() override;
@@ -39,6 +42,7 @@ protected:
 
     ScriptedPlatform platform;
     std::unique_ptr<Scene> scene;
+    ScratchDirectory stateHome;
 
 private:
     void endGame();

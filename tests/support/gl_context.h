@@ -9,8 +9,12 @@
 // starts with a black, cleared frame, identity matrices and no texturing.
 class GlContextTest : public ::testing::Test {
 public:
+    // The view every test starts with.
     static constexpr int width = 64;
     static constexpr int height = 64;
+    // The drawing surface, square, as large as the game's window: a test may
+    // widen the view to it.
+    static constexpr int surfaceSize = 400;
 
 protected:
     static void SetUpTestSuite();

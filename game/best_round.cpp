@@ -1,0 +1,180 @@
+#include "game/best_round.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Longer than any number the file can hold, with its newline.
+constexpr std::size_t longestFile = 16;
+
+bool isAbsolute(const char* path) {
+    return path != nullptr && path[0] == '/';
+}
+
+std::string homeFolder() {
+    const char* home = std::getenv("HOME");
+    if (isAbsolute(home)) {
+        return home;
+    }
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+        found != nullptr && isAbsolute(found->pw_dir)) {
+        return found->pw_dir;
+    }
+    return "";
+}
+
+std::string failure(const std::string& what, const std::string& path) {
+    return what + " " + path + ": " + std::strerror(errno);
+}
+
+// Makes every missing folder of the path, private to the user as state
+// folders are.
+std::string makeFolders(const std::string& folder) {
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            return failure("cannot make", part);
+        }
+        if (slash == std::string::npos) {
+            break;
+        }
+    }
+    struct stat status {};
+    if (stat(folder.c_str(), &status) != 0) {
+        return failure("cannot make", folder);
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        errno = ENOTDIR;
+        return failure("cannot make", folder);
+    }
+    return "";
+}
+
+bool writeAll(int fd, const std::string& text) {
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string syncFolder(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return failure("cannot open", folder);
+    }
+    const bool synced = fsync(fd) == 0;
+    const std::string why = synced ? "" : failure("cannot sync", folder);
+    close(fd);
+    return why;
+}
+
+}  // namespace
+
+std::string bestRoundFile() {
+    const char* stateHome = std::getenv("XDG_STATE_HOME");
+    std::string folder;
+    if (isAbsolute(stateHome)) {
+        folder = stateHome;
+    } else {
+        const std::string home = homeFolder();
+        if (home.empty()) {
+            return "";
+        }
+        folder = home + "/.local/state";
+    }
+    return folder + "/quindle-golf/best";
+}
+
+int readBestRound(const std::string& file) {
+    // Without blocking: a named pipe in its place must not hang the game.
+    const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return 0;
+    }
+    char text[longestFile + 1];
+    std::size_t length = 0;
+    struct stat status {};
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        while (length < sizeof text) {
+            const ssize_t n = read(fd, text + length, sizeof text - length);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                break;
+            }
+            length += static_cast<std::size_t>(n);
+        }
+    }
+    close(fd);
+
+    // One number from 1 to 9999 without leading zeros, and at most a newline.
+    if (length > 0 && text[length - 1] == '\n') {
+        --length;
+    }
+    if (length == 0 || length > 4 || text[0] == '0') {
+        return 0;
+    }
+    int strokes = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            return 0;
+        }
+        strokes = strokes * 10 + (text[i] - '0');
+    }
+    return strokes;
+}
+
+std::string writeBestRound(const std::string& file, int strokes) {
+    if (file.empty()) {
+        return "no home folder is known";
+    }
+    const std::size_t slash = file.rfind('/');
+    const std::string folder = file.substr(0, slash);
+    std::string why = makeFolders(folder);
+    if (!why.empty()) {
+        return why;
+    }
+
+    std::string temporary = file + ".XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return failure("cannot write in", folder);
+    }
+    const bool written = writeAll(fd, std::to_string(strokes) + "\n");
+    if (!written) {
+        why = failure("cannot write", temporary);
+    } else if (fsync(fd) != 0) {
+        why = failure("cannot sync", temporary);
+    }
+    if (close(fd) != 0 && why.empty()) {
+        why = failure("cannot write", temporary);
+    }
+    if (why.empty() && rename(temporary.c_str(), file.c_str()) != 0) {
+        why = failure("cannot replace", file);
+    }
+    if (!why.empty()) {
+        unlink(temporary.c_str());
+        return why;
+    }
+    return syncFolder(folder);
+}

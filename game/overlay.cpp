@@ -1,0 +1,295 @@
+#include "game/overlay.h"
+
+#include <algorithm>
+
+#include <GL/gl.h>
+
+#include "app/shell_state.h"
+#include "course/game_objects.h"
+#include "game/scorecard.h"
+#include "physics/ball.h"
+#include "platform/text_renderer.h"
+
+namespace {
+
+// How long the notices and the help hint stay up, seconds.
+constexpr double noticeSeconds = 2.0;
+constexpr double hintSeconds = 10.0;
+
+const char* const hazardNotice = "Into the water \u2013 back to the tee";
+const char* const offCourseNotice = "Off the course \u2013 back to the tee";
+const char* const hint = "F1: help";
+// How to play, short enough for a 400-pixel window.
+const char* const helpLines[] = {
+    "Left, Right arrows: turn the view and putter",
+    "Up, Down arrows: view nearer or farther",
+    "Mouse: press and move to swing the putter,",
+    "up or down. At the bottom of the swing,",
+    "press and move once more to strike.",
+    "Rest the ball on the black cup to win.",
+    "F1 or H: close this help      Esc: quit",
+};
+constexpr std::size_t helpLineCount = sizeof helpLines / sizeof helpLines[0];
+
+// The text's size in pixels is the window's smaller side over this, within
+// the limits below: readable at 400 × 400, not overbearing at full screen.
+constexpr int sidePerTextSize = 27;
+constexpr int smallestTextSize = 13;
+constexpr int largestTextSize = 40;
+
+// The backing behind each box of text.
+constexpr float backingGrey = 0.0f;
+constexpr float backingOpacity = 0.6f;
+
+TextRenderer* textRenderer = nullptr;
+std::int64_t runStart = 0;
+bool helpShown = false;
+std::string noticeText;
+std::int64_t noticeRaised = 0;
+
+std::int64_t ticks(double seconds) {
+    return static_cast<std::int64_t>(seconds * static_cast<double>(counterFrequency));
+}
+
+bool noticeUp(std::int64_t now) {
+    return !noticeText.empty() && now - noticeRaised < ticks(noticeSeconds);
+}
+
+bool hintUp(std::int64_t now) {
+    return !helpShown && now - runStart < ticks(hintSeconds);
+}
+
+// One line of text as a texture, made again only when its text or size changes.
+struct Label {
+    std::string text;
+    int size = 0;
+    GLuint texture = 0;
+    int width = 0;   // pixels; 0 when there is nothing to draw
+    int height = 0;  // pixels
+};
+
+// Each text has a slot of its own, so that one text coming or going leaves
+// the others' textures alone.
+enum Slot : std::size_t {
+    scorecardSlot = 0,
+    noticeSlot = 3,
+    hintSlot = 4,
+    helpSlot = 5,
+    slotCount = helpSlot + helpLineCount,
+};
+std::vector<Label> labels(slotCount);
+
+const Label& label(std::size_t slot, const std::string& text, int size) {
+    Label& line = labels[slot];
+    if (line.text == text && line.size == size) {
+        return line;
+    }
+    line.text = text;
+    line.size = size;
+    const TextImage image = textRenderer->render(text, size);
+    line.width = image.width;
+    line.height = image.height;
+    if (image.width == 0 || image.height == 0) {
+        line.width = 0;
+        return line;
+    }
+    if (line.texture == 0) {
+        glGenTextures(1, &line.texture);
+    }
+    glBindTexture(GL_TEXTURE_2D, line.texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    // The rows are a multiple of 4 bytes, as the default unpack alignment reads them.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, image.width, image.height, 0, GL_ALPHA,
+                 GL_UNSIGNED_BYTE, image.coverage.data());
+    return line;
+}
+
+// Lines of text stacked in a box; pixels, y down.
+struct Box {
+    std::vector<const Label*> lines;
+    int padding = 0;
+
+    int width() const {
+        int widest = 0;
+        for (const Label* line : lines) {
+            widest = std::max(widest, line->width);
+        }
+        return widest + 2 * padding;
+    }
+    int height() const {
+        int total = 0;
+        for (const Label* line : lines) {
+            total += line->height;
+        }
+        return total + 2 * padding;
+    }
+    bool empty() const { return width() == 2 * padding; }
+};
+
+void rectangle(int left, int top, int right, int bottom) {
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2i(left, top);
+    glTexCoord2f(0, 1);
+    glVertex2i(left, bottom);
+    glTexCoord2f(1, 1);
+    glVertex2i(right, bottom);
+    glTexCoord2f(1, 0);
+    glVertex2i(right, top);
+    glEnd();
+}
+
+void drawBox(const Box& box, int left, int top) {
+    if (box.empty()) {
+        return;
+    }
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(backingGrey, backingGrey, backingGrey, backingOpacity);
+    rectangle(left, top, left + box.width(), top + box.height());
+
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1, 1, 1, 1);
+    int y = top + box.padding;
+    for (const Label* line : box.lines) {
+        if (line->width > 0) {
+            glBindTexture(GL_TEXTURE_2D, line->texture);
+            rectangle(left + box.padding, y, left + box.padding + line->width, y + line->height);
+        }
+        y += line->height;
+    }
+}
+
+int textSize(int width, int height) {
+    return std::clamp(std::min(width, height) / sidePerTextSize, smallestTextSize,
+                      largestTextSize);
+}
+
+}  // namespace
+
+bool OverlayPicture::operator==(const OverlayPicture& other) const {
+    return scorecard == other.scorecard && notice == other.notice && help == other.help &&
+           hint == other.hint && aimShown == other.aimShown && (!aimShown || aim == other.aim);
+}
+
+void useTextRenderer(TextRenderer* renderer) {
+    textRenderer = renderer;
+}
+
+void startOverlay(std::int64_t now) {
+    runStart = now;
+    helpShown = false;
+    noticeText.clear();
+    // The textures of an earlier run went with its OpenGL context.
+    labels.assign(slotCount, Label{});
+}
+
+void toggleHelp() {
+    helpShown = !helpShown;
+}
+
+void noticeSendBack(SendBack rule, std::int64_t now) {
+    if (rule == SendBack::none) {
+        return;
+    }
+    noticeText = rule == SendBack::hazard ? hazardNotice : offCourseNotice;
+    noticeRaised = now;
+}
+
+OverlayPicture overlayPicture(std::int64_t now) {
+    OverlayPicture picture;
+    picture.scorecard = scorecardLines();
+    if (noticeUp(now)) {
+        picture.notice = noticeText;
+    }
+    picture.help = helpShown;
+    picture.hint = hintUp(now);
+    // The aim line goes with the club, which is drawn while the ball rests.
+    picture.aimShown = !ballMoving && ball != nullptr;
+    if (picture.aimShown) {
+        picture.aim = aimLine(*ball);
+    }
+    return picture;
+}
+
+std::int64_t nextOverlayChange(std::int64_t now) {
+    std::int64_t next = -1;
+    auto consider = [&next](std::int64_t due) {
+        if (next < 0 || due < next) {
+            next = due;
+        }
+    };
+    if (noticeUp(now)) {
+        consider(noticeRaised + ticks(noticeSeconds));
+    }
+    if (hintUp(now)) {
+        consider(runStart + ticks(hintSeconds));
+    }
+    return next;
+}
+
+void drawOverlay(const OverlayPicture& picture) {
+    if (textRenderer == nullptr) {
+        return;
+    }
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const int width = viewport[2];
+    const int height = viewport[3];
+    const int size = textSize(width, height);
+    const int margin = size / 2;
+
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT |
+                 GL_TRANSFORM_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, width, height, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+
+    Box scorecard{{}, margin};
+    for (std::size_t line = 0; line < picture.scorecard.size() && line < noticeSlot; ++line) {
+        scorecard.lines.push_back(&label(scorecardSlot + line, picture.scorecard[line], size));
+    }
+    drawBox(scorecard, margin, margin);
+
+    if (!picture.notice.empty()) {
+        const Box notice{{&label(noticeSlot, picture.notice, size)}, margin};
+        // Below the scorecard, which a wide notice would cover in a small window.
+        drawBox(notice, (width - notice.width()) / 2, 2 * margin + scorecard.height());
+    }
+    if (picture.help) {
+        Box help{{}, margin};
+        for (std::size_t line = 0; line < helpLineCount; ++line) {
+            help.lines.push_back(&label(helpSlot + line, helpLines[line], size));
+        }
+        drawBox(help, (width - help.width()) / 2, (height - help.height()) / 2);
+    }
+    if (picture.hint) {
+        const Box hintBox{{&label(hintSlot, hint, size)}, margin};
+        drawBox(hintBox, (width - hintBox.width()) / 2, height - margin - hintBox.height());
+    }
+
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopAttrib();
+}
+
+void releaseOverlayTextures() {
+    for (Label& line : labels) {
+        if (line.texture != 0) {
+            glDeleteTextures(1, &line.texture);
+        }
+    }
+    labels.assign(slotCount, Label{});
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/aim_line.h"
+#include "game/frame_sequence.h"
+
+class TextRenderer;
+
+// Everything the overlay adds to the picture: two pictures with equal values
+// look the same. The texts come from the scorecard, the notice, the help and
+// its hint; the aim line is drawn into the scene itself.
+struct OverlayPicture {
+    std::vector<std::string> scorecard;
+    std::string notice;  // empty when none is up
+    bool help = false;
+    bool hint = false;
+    bool aimShown = false;
+    AimLine aim;
+
+    bool operator==(const OverlayPicture& other) const;
+    bool operator!=(const OverlayPicture& other) const { return !(*this == other); }
+};
+
+// Where the text comes from: set once before the run. Null, or a renderer
+// without a font, shows no text; the game plays on without it.
+void useTextRenderer(TextRenderer* renderer);
+
+// The run starts at this counter reading: the help hint shows for its first
+// ten seconds. No notice is up and the help is hidden.
+void startOverlay(std::int64_t now);
+
+// F1 or H: shows the help until it is asked for again.
+void toggleHelp();
+
+// The ball was sent back at this counter reading: a notice says why for two
+// seconds. No notice for SendBack::none.
+void noticeSendBack(SendBack rule, std::int64_t now);
+
+// What the overlay shows at this counter reading.
+OverlayPicture overlayPicture(std::int64_t now);
+
+// The counter reading after now at which the picture changes by itself (a
+// notice or the hint goes); -1 when nothing is due.
+std::int64_t nextOverlayChange(std::int64_t now);
+
+// Draws the picture's texts over the scene, in the window's own pixels, each
+// on a dark translucent backing; a text is made into a texture only when it
+// changes. Leaves every OpenGL state as it found it.
+void drawOverlay(const OverlayPicture& picture);
+
+// Deletes the texts' textures from the current OpenGL context. The game never
+// needs it; tests call it between games.
+void releaseOverlayTextures();

@@ -1,0 +1,74 @@
+#include "game/scorecard.h"
+
+#include <iostream>
+
+#include "game/best_round.h"
+
+namespace {
+
+int strokes = 0;
+int best = 0;
+// Where the best round is kept, from the start of the run.
+std::string bestFile;
+// A failed write is reported once a run.
+bool writeFailureReported = false;
+
+// The fewer of two rounds, where 0 is no round.
+int fewer(int a, int b) {
+    if (a == 0 || (b != 0 && b < a)) {
+        return b;
+    }
+    return a;
+}
+
+std::string strokesText(int count) {
+    return std::to_string(count) + (count == 1 ? " stroke" : " strokes");
+}
+
+// The best round's number, or a dash when there is none.
+std::string bestText() {
+    return best != 0 ? std::to_string(best) : "\u2013";
+}
+
+}  // namespace
+
+void startScorecard() {
+    strokes = 0;
+    bestFile = bestRoundFile();
+    best = readBestRound(bestFile);
+    writeFailureReported = false;
+}
+
+void countStroke() {
+    ++strokes;
+}
+
+int strokesThisRound() {
+    return strokes;
+}
+
+int bestRound() {
+    return best;
+}
+
+std::string finishRound() {
+    const int won = strokes;
+    // Another run of the game may have kept a better round meanwhile.
+    const int kept = readBestRound(bestFile);
+    best = fewer(fewer(best, kept), won <= mostBestStrokes ? won : 0);
+    if (best != kept && best != 0) {
+        const std::string why = writeBestRound(bestFile, best);
+        if (!why.empty() && !writeFailureReported) {
+            writeFailureReported = true;
+            std::cerr << "Quindle Golf: cannot keep the best round: " << why << '\n';
+        }
+    }
+    strokes = 0;
+    return "You win!\n" + strokesText(won) + " (par " + std::to_string(par) + "). Best: " +
+           bestText() + ".";
+}
+
+std::vector<std::string> scorecardLines() {
+    return {"Stroke " + std::to_string(strokes), "Par " + std::to_string(par),
+            "Best " + bestText()};
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The strokes of the round being played and the best round, kept between
+// runs in bestRoundFile().
+
+// Strokes the hole is meant to take.
+constexpr int par = 5;
+
+// A run's start: no strokes yet, and the best round read from its file.
+void startScorecard();
+
+// The ball was struck. The hazard and the fall-off add nothing.
+void countStroke();
+
+int strokesThisRound();
+// The fewest strokes of any won round; 0 when there is none.
+int bestRound();
+
+// The round was won: the best round is updated and kept in its file (a file
+// that cannot be written is reported once on standard error, and play goes
+// on), the next round starts from 0, and the win box's text is returned.
+std::string finishRound();
+
+// "Stroke N", "Par 5" and "Best M" (or "Best –").
+std::vector<std::string> scorecardLines();

@@ -1,0 +1,264 @@
+#include "game/overlay.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <gtest/gtest.h>
+
+#include "app/shell_state.h"
+#include "course/game_objects.h"
+#include "game/player_input.h"
+#include "game/scorecard.h"
+#include "physics/ball.h"
+#include "platform/ttf_text_renderer.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+
+// The game at the tee in a 400 × 400 view, with the system's sans-serif font.
+class OverlayTest : public GameTest {
+protected:
+    static void SetUpTestSuite() {
+        GameTest::SetUpTestSuite();
+        font = new TtfTextRenderer(TtfTextRenderer::findFont("sans-serif"));
+    }
+    static void TearDownTestSuite() {
+        delete font;
+        font = nullptr;
+    }
+
+    void SetUp() override {
+        GameTest::SetUp();
+        ASSERT_TRUE(font->hasFont()) << "no sans-serif font";
+        platform.ticksPerReading = 0;
+        framesUntilRest();
+        useGameView();
+        useTextRenderer(font);
+    }
+
+    static void useGameView() {
+        glViewport(0, 0, surfaceSize, surfaceSize);
+        usePerspective();
+    }
+
+    // The frame's pixels in a rectangle given from the top-left corner, as
+    // the player sees the window.
+    static std::vector<unsigned char> pixels(int left, int top, int width, int height) {
+        std::vector<unsigned char> rgba(static_cast<std::size_t>(width) * height * 4);
+        glReadPixels(left, surfaceSize - top - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                     rgba.data());
+        return rgba;
+    }
+
+    // Pixels of the rectangle that are white or nearly: the text.
+    static int whitePixels(int left, int top, int width, int height) {
+        const std::vector<unsigned char> rgba = pixels(left, top, width, height);
+        int count = 0;
+        for (std::size_t i = 0; i < rgba.size(); i += 4) {
+            count += rgba[i] > 230 && rgba[i + 1] > 230 && rgba[i + 2] > 230;
+        }
+        return count;
+    }
+
+    // A frame at the counter reading.
+    void frameAt(std::int64_t now) {
+        platform.now = now;
+        runFrame(*scene);
+    }
+
+    static TtfTextRenderer* font;
+};
+
+TtfTextRenderer* OverlayTest::font = nullptr;
+
+// The scorecard's corner of the window.
+constexpr int cardLeft = 0, cardTop = 0, cardWidth = 120, cardHeight = 80;
+
+TEST_F(OverlayTest, TheScorecardShowsTheStrokeCount) {
+    runFrame(*scene);
+    const std::vector<unsigned char> noStroke = pixels(cardLeft, cardTop, cardWidth, cardHeight);
+    EXPECT_GT(whitePixels(cardLeft, cardTop, cardWidth, cardHeight), 100);
+
+    countStroke();
+    runFrame(*scene);
+    EXPECT_NE(pixels(cardLeft, cardTop, cardWidth, cardHeight), noStroke);
+
+    // The text is made again only for the line that changed, and drawn the
+    // same way from its texture in the next frame.
+    const std::vector<unsigned char> oneStroke = pixels(cardLeft, cardTop, cardWidth, cardHeight);
+    runFrame(*scene);
+    EXPECT_EQ(pixels(cardLeft, cardTop, cardWidth, cardHeight), oneStroke);
+}
+
+TEST_F(OverlayTest, WithoutAFontTheGamePlaysOnWithoutText) {
+    useTextRenderer(nullptr);
+    runFrame(*scene);
+    const std::vector<unsigned char> noText = pixels(0, 0, surfaceSize, surfaceSize);
+
+    testing::internal::CaptureStderr();
+    TtfTextRenderer noFont("/nonexistent/font.ttf");
+    TtfTextRenderer nothingFound("");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(noFont.hasFont());
+    EXPECT_FALSE(nothingFound.hasFont());
+    // One line each, saying so.
+    EXPECT_EQ(said,
+              "Quindle Golf: cannot open the font /nonexistent/font.ttf: Couldn't open "
+              "/nonexistent/font.ttf; the game plays on without text\n"
+              "Quindle Golf: no font found; the game plays on without text\n");
+
+    for (TtfTextRenderer* renderer : {&noFont, &nothingFound}) {
+        useTextRenderer(renderer);
+        releaseOverlayTextures();
+        EXPECT_FALSE(runFrame(*scene)) << "an OpenGL error";
+        EXPECT_EQ(pixels(0, 0, surfaceSize, surfaceSize), noText);
+    }
+}
+
+// What the scene's drawing relies on, read back from OpenGL.
+struct StateReading {
+    const char* name;
+    std::vector<double> (*read)();
+};
+
+std::vector<double> doubles(GLenum name, int count) {
+    std::vector<GLdouble> values(static_cast<std::size_t>(count));
+    glGetDoublev(name, values.data());
+    return {values.begin(), values.end()};
+}
+
+const StateReading sceneState[] = {
+    {"projection matrix", [] { return doubles(GL_PROJECTION_MATRIX, 16); }},
+    {"model-view matrix", [] { return doubles(GL_MODELVIEW_MATRIX, 16); }},
+    {"matrix mode", [] { return doubles(GL_MATRIX_MODE, 1); }},
+    {"depth test", [] { return std::vector<double>{double(glIsEnabled(GL_DEPTH_TEST))}; }},
+    {"depth function", [] { return doubles(GL_DEPTH_FUNC, 1); }},
+    {"depth writes", [] { return doubles(GL_DEPTH_WRITEMASK, 1); }},
+    {"texturing", [] { return std::vector<double>{double(glIsEnabled(GL_TEXTURE_2D))}; }},
+    {"texture binding", [] { return doubles(GL_TEXTURE_BINDING_2D, 1); }},
+    {"texture environment",
+     [] {
+         GLint mode = 0;
+         glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
+         return std::vector<double>{double(mode)};
+     }},
+    {"colour", [] { return doubles(GL_CURRENT_COLOR, 4); }},
+    {"texture coordinate", [] { return doubles(GL_CURRENT_TEXTURE_COORDS, 4); }},
+    {"blending", [] { return std::vector<double>{double(glIsEnabled(GL_BLEND))}; }},
+    {"line width", [] { return doubles(GL_LINE_WIDTH, 1); }},
+    {"viewport", [] { return doubles(GL_VIEWPORT, 4); }},
+    {"unpack alignment", [] { return doubles(GL_UNPACK_ALIGNMENT, 1); }},
+};
+
+TEST_F(OverlayTest, LeavesEveryStateTheSceneReliesOn) {
+    // All of it up at once: the scorecard, a notice, the help and its hint.
+    ball->setPosition(Vector3(2, 0.05, 4.5));
+    frameAt(1);
+    toggleHelp();
+    startOverlay(0);
+    noticeSendBack(SendBack::hazard, 0);
+    const OverlayPicture everything = [] {
+        OverlayPicture picture = overlayPicture(0);
+        picture.help = true;
+        return picture;
+    }();
+    ASSERT_FALSE(everything.notice.empty());
+    ASSERT_TRUE(everything.hint);
+
+    GLuint clubLike = 0;
+    glGenTextures(1, &clubLike);
+    for (const bool texturing : {false, true}) {
+        SCOPED_TRACE(texturing ? "texturing on" : "texturing off");
+        // As the scene leaves it: the view, the club's texture bound, the
+        // club's placement on the model-view matrix.
+        useGameView();
+        gluLookAt(9, 3, 10, 5.4, 0.5, 6.9, 0, 1, 0);
+        glEnable(GL_DEPTH_TEST);
+        glBindTexture(GL_TEXTURE_2D, clubLike);
+        glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        texturing ? glEnable(GL_TEXTURE_2D) : glDisable(GL_TEXTURE_2D);
+        glTranslatef(5.3f, 0.6f, 7.3f);
+        glColor4f(0.25f, 0.5f, 0.75f, 1);
+        glTexCoord2f(0.5f, 0.25f);
+
+        std::vector<std::vector<double>> before;
+        for (const StateReading& state : sceneState) {
+            before.push_back(state.read());
+        }
+        drawAimLine(aimLine(*ball));
+        drawOverlay(everything);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        for (std::size_t i = 0; i < std::size(sceneState); ++i) {
+            EXPECT_EQ(sceneState[i].read(), before[i]) << sceneState[i].name;
+        }
+    }
+    glDeleteTextures(1, &clubLike);
+}
+
+TEST_F(OverlayTest, NoticesAndTheHintGoByTheCounter) {
+    const std::int64_t second = platform.frequency;
+    struct Case {
+        const char* name;
+        Vector3 position;
+        Vector3 velocity;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"the hazard", {2, 0.05, 4.5}, {0.5, -1, 0}, "Into the water \u2013 back to the tee"},
+        {"off the course", {9, -1.0001, 3}, {0.5, -6, 0}, "Off the course \u2013 back to the tee"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int64_t sentBack = 100 * second;
+        ball->setPosition(c.position);
+        ball->setVelocity(c.velocity);
+        frameAt(sentBack);
+        EXPECT_EQ(overlayPicture(sentBack).notice, c.notice);
+        EXPECT_EQ(nextOverlayChange(sentBack), sentBack + 2 * second);
+        frameAt(sentBack + 2 * second - 1);
+        EXPECT_EQ(overlayPicture(sentBack + 2 * second - 1).notice, c.notice);
+        EXPECT_EQ(overlayPicture(sentBack + 2 * second).notice, "");
+        EXPECT_EQ(nextOverlayChange(sentBack + 2 * second), -1);
+        framesUntilRest();
+    }
+
+    // The hint: the first ten seconds from the setup's counter reading.
+    startOverlay(5);
+    EXPECT_TRUE(overlayPicture(5).hint);
+    EXPECT_EQ(nextOverlayChange(5), 5 + 10 * second);
+    EXPECT_TRUE(overlayPicture(4 + 10 * second).hint);
+    EXPECT_FALSE(overlayPicture(5 + 10 * second).hint);
+
+    // The hint's pixels, at the bottom of the window, go with it.
+    const int hintTop = surfaceSize - 40;
+    frameAt(6);
+    EXPECT_GT(whitePixels(150, hintTop, 100, 40), 20);
+    frameAt(5 + 10 * second);
+    EXPECT_EQ(whitePixels(150, hintTop, 100, 40), 0);
+}
+
+TEST_F(OverlayTest, F1OrHShowsTheHelpUntilPressedAgain) {
+    const int centre = surfaceSize / 2;
+    frameAt(10 * platform.frequency);
+    const int before = whitePixels(20, centre - 60, surfaceSize - 40, 120);
+    for (const std::uint64_t key : {VirtualKey::f1, VirtualKey::h}) {
+        SCOPED_TRACE(key == VirtualKey::f1 ? "F1" : "H");
+        onKey(Message::KeyDown, key);
+        onKey(Message::KeyUp, key);
+        EXPECT_TRUE(overlayPicture(0).help);
+        EXPECT_FALSE(overlayPicture(0).hint) << "the help covers its hint";
+        runFrame(*scene);
+        EXPECT_GT(whitePixels(20, centre - 60, surfaceSize - 40, 120), before + 500);
+
+        onKey(Message::KeyDown, key);
+        onKey(Message::KeyUp, key);
+        EXPECT_FALSE(overlayPicture(0).help);
+        runFrame(*scene);
+        EXPECT_EQ(whitePixels(20, centre - 60, surfaceSize - 40, 120), before);
+    }
+}
+
+}  // namespace
