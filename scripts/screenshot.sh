@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes docs/screenshot.png: the game at the tee under Xvfb, after the ball
-# has settled. Builds the game first.
+# has settled, with the scorecard, the aim line and the help hint. Builds the
+# game first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,9 +14,11 @@ fi
 
 root=$PWD
 cd "$1"
-LP_NUM_THREADS=2 ./quindle-golf &
+# A first run's scorecard, whatever best round the user has kept.
+state=$(mktemp -d)
+XDG_STATE_HOME=$state LP_NUM_THREADS=2 ./quindle-golf &
 pid=$!
-trap 'kill "$pid" 2>/dev/null && wait "$pid" || true' EXIT
+trap 'kill "$pid" 2>/dev/null && wait "$pid" || true; rm -rf "$state"' EXIT
 window=$(timeout 10 xdotool search --sync --name '^Quindle Golf$' | head -n 1)
 sleep 2
 import -window "$window" "$root/docs/screenshot.png"

@@ -37,6 +37,8 @@ fail() {
 # memory follows what is in use rather than what the allocator keeps: the
 # renderer's buffers come and go with each resize.
 cd "$build"
+# The best round of the soak's wins is kept beside its log, not in the user's own.
+export XDG_STATE_HOME=$log/state
 GLIBC_TUNABLES=glibc.malloc.mmap_threshold=65536:glibc.malloc.trim_threshold=65536 \
   ./quindle-golf >"$log/program.out" 2>&1 &
 game=$!
