@@ -1,6 +1,7 @@
 // The whole game's costs: one frame of the full course on the software
 // renderer, and one step of the ball mover over the full course.
 #include <cstdlib>
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
@@ -10,17 +11,26 @@
 #include "course/game_objects.h"
 #include "course/game_setup.h"
 #include "game/frame_sequence.h"
+#include "game/overlay.h"
 #include "game/scene.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
 #include "platform/sdl_platform.h"
+#include "platform/ttf_text_renderer.h"
 
 namespace {
 
-// A frame with the ball at rest at the tee: the whole course, the hole and
-// the club are drawn, which is the dearest frame and the one the game shows
-// most. Counts the processor time of every thread, llvmpipe's included.
-void wholeFrameAtTheTee(benchmark::State& state) {
+// A frame with the ball at rest at the tee: the whole course, the hole, the
+// club and its aim line are drawn, which is the dearest frame and the one the
+// game shows most; with text, also the scorecard and the help hint over it, as
+// in the first seconds of a run. Counts the processor time of every thread,
+// llvmpipe's included.
+void frameAtTheTee(benchmark::State& state, bool withText) {
+    std::unique_ptr<TtfTextRenderer> text;
+    if (withText) {
+        text = std::make_unique<TtfTextRenderer>(TtfTextRenderer::findFont("sans-serif"));
+    }
+    useTextRenderer(text.get());
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("LP_NUM_THREADS", "2", 0);
     SdlPlatform platform;
@@ -43,9 +53,19 @@ void wholeFrameAtTheTee(benchmark::State& state) {
     for (auto _ : state) {
         runFrame(scene);
     }
+    useTextRenderer(nullptr);
     shellPlatform = nullptr;
 }
+
+void wholeFrameAtTheTee(benchmark::State& state) {
+    frameAtTheTee(state, false);
+}
 BENCHMARK(wholeFrameAtTheTee)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+void wholeFrameAtTheTeeWithText(benchmark::State& state) {
+    frameAtTheTee(state, true);
+}
+BENCHMARK(wholeFrameAtTheTeeWithText)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // One step of a ball rolling on the near field towards the hazard: the
 // contact pass meets every piece, the field is touched and bounces it.
