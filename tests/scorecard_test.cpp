@@ -8,6 +8,7 @@
 
 #include "app/shell_state.h"
 #include "course/game_objects.h"
+#include "course/start_point.h"
 #include "game/best_round.h"
 #include "game/overlay.h"
 #include "game/player_input.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-const Vector3 startPoint(5.4, 0.5, 6.9);
 const Vector3 onTheHole(1, 0.15, 3);
 
 // A round played from the tee through the real handlers.
