@@ -24,8 +24,8 @@ std::vector<std::string> dataFileCandidates(const std::string& name,
     return {name, (folder / QUINDLE_DATA_FROM_PROGRAM / name).string(), (folder / name).string()};
 }
 
-std::string findDataFile(const std::string& name) {
-    for (const std::string& candidate : dataFileCandidates(name, programDirectory())) {
+std::string findDataFile(const std::string& name, const std::string& programFolder) {
+    for (const std::string& candidate : dataFileCandidates(name, programFolder)) {
         std::error_code error;
         if (std::filesystem::exists(candidate, error)) {
             return candidate;

@@ -15,5 +15,6 @@ std::string programDirectory();
 std::vector<std::string> dataFileCandidates(const std::string& name,
                                             const std::string& programFolder);
 
-// The first candidate that exists, or the bare name when none does.
-std::string findDataFile(const std::string& name);
+// The first of the candidates that exists, or the bare name when none does.
+std::string findDataFile(const std::string& name,
+                         const std::string& programFolder = programDirectory());
