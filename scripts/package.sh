@@ -5,6 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+scripts/install-deps.sh package >&2
+
 build=build/package
 # The compiler and linker flags Debian builds its packages with, every
 # hardening feature on; they change no floating-point result.
