@@ -132,7 +132,8 @@ bool SdlPlatform::createWindow(const WindowSpec& windowSpec) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, windowSpec.pixelFormat.depthBits);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+    // Shown once it has its icon, so that the window manager has it from the start.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (windowSpec.resizable) {
         flags |= SDL_WINDOW_RESIZABLE;
     }
@@ -142,6 +143,7 @@ bool SdlPlatform::createWindow(const WindowSpec& windowSpec) {
         return fail(std::string("SDL_CreateWindow: ") + SDL_GetError());
     }
     setIcon(windowSpec.icon);
+    SDL_ShowWindow(window);
     // The procedure answers -1 when it cannot set the window up; the call
     // that failed has said why.
     error = "the window procedure refused the window";

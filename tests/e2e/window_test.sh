@@ -60,8 +60,8 @@ for expected in "Absolute upper-left X:  100" "Absolute upper-left Y:  100" \
                 "Width: 400" "Height: 400"; do
   grep -q "$expected" <<<"$geometry" || fail "expected \"$expected\" in: $geometry"
 done
-icon=$(xprop -id "$window" _NET_WM_ICON | head -n 1)
-grep -q "Icon (64 x 64)" <<<"$icon" || fail "the window has no 64 x 64 icon: $icon"
+icon=$(xprop -id "$window" _NET_WM_ICON)
+grep -q "Icon (64 x 64)" <<<"$icon" || fail "the window has no 64 x 64 icon: ${icon:0:200}"
 sleep 1
 kill -0 "$pid" 2>/dev/null || fail "the game ended on its own: $(cat "$work/stderr")"
 # The game drops every event while the ball moves, a close request among
