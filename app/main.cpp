@@ -6,5 +6,5 @@
 
 int main() {
     SdlPlatform platform;
-    return runShell(platform, GameHooks{setupGame, runFrame, onKey, onMouse});
+    return runShell(platform, GameHooks{setupGame, runFrame, onKey, onMouse, gameIsStill, redrawWindow});
 }
