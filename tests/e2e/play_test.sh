@@ -15,16 +15,9 @@ game=$(realpath "$1")
 send_close=$(realpath "$2")
 shots=$(realpath "${3:-$(mktemp -d)}")
 mkdir -p "$shots"
-cd "$(dirname "$game")"
 
-LP_NUM_THREADS=2 "$game" &
-pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
-
-window=$(timeout 10 xdotool search --sync --name '^Quindle Golf$' | head -n 1) ||
-  fail "no game window"
+start_game "$game"
 xdotool windowfocus --sync "$window"
-eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
 [ "$WIDTH" = 400 ] && [ "$HEIGHT" = 400 ] || fail "window is ${WIDTH}x$HEIGHT"
 
 # The drop at start takes 49 frames, under a second; the club then appears.
@@ -53,10 +46,5 @@ sleep 0.5
 shot turned
 [ "$(differing rest turned)" -gt 1000 ] || fail "the arrow releases did not turn the view"
 
-"$send_close" "$window"
-status=0
-timeout 5 tail --pid="$pid" -f /dev/null || fail "the game did not end after the close"
-wait "$pid" || status=$?
-trap - EXIT
-[ "$status" -eq 0 ] || fail "exit status $status"
+close_game "$send_close"
 echo "play test passed; screenshots in $shots"

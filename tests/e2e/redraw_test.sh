@@ -17,18 +17,8 @@ send_close=$(realpath "$2")
 cover_window=$(realpath "$3")
 shots=$(realpath "${4:-$(mktemp -d)}")
 mkdir -p "$shots"
-cd "$(dirname "$game")"
 
-LP_NUM_THREADS=2 "$game" &
-pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
-
-window=$(timeout 10 xdotool search --sync --name '^Quindle Golf$' | head -n 1) ||
-  fail "no game window"
-geometry() {
-  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
-}
-geometry
+start_game "$game"
 
 # cover SHOT: another window over the whole game window for a second; SHOT is
 # taken while it is there.
@@ -131,10 +121,5 @@ sleep 3
 shot new_round
 same still new_round "after the win box"
 
-"$send_close" "$window"
-status=0
-timeout 5 tail --pid="$pid" -f /dev/null || fail "the game did not end after the close"
-wait "$pid" || status=$?
-trap - EXIT
-[ "$status" -eq 0 ] || fail "exit status $status"
+close_game "$send_close"
 echo "redraw test passed; screenshots in $shots"

@@ -1,11 +1,36 @@
-# Helpers of the end-to-end tests that look at the screen of the X server
-# they run in. The caller sets shots (the folder for screenshots), window (the
-# game's window id) and X, Y, WIDTH, HEIGHT (its geometry, from
-# xdotool getwindowgeometry --shell).
+# Helpers of the end-to-end tests that play the game in the X server they
+# run in and look at its screen. The caller sets shots (the folder for
+# screenshots); start_game sets pid, window (the game's window id) and X, Y,
+# WIDTH, HEIGHT (its geometry).
 
 fail() {
   echo "FAIL: $*" >&2
   exit 1
+}
+
+# start_game GAME: the game in the background, in its own folder (where
+# club.bmp is), and its window.
+start_game() {
+  (cd "$(dirname "$1")" && LP_NUM_THREADS=2 exec "$1") &
+  pid=$!
+  trap 'kill "$pid" 2>/dev/null || true' EXIT
+  window=$(timeout 10 xdotool search --sync --name '^Quindle Golf$' | head -n 1) ||
+    fail "no game window"
+  geometry
+}
+# geometry: X, Y, WIDTH and HEIGHT of the game's window now.
+geometry() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+}
+# close_game SEND_CLOSE: closes the window as a window manager would; the
+# game must end with status 0.
+close_game() {
+  local status=0
+  "$1" "$window"
+  timeout 5 tail --pid="$pid" -f /dev/null || fail "the game did not end after the close"
+  wait "$pid" || status=$?
+  trap - EXIT
+  [ "$status" -eq 0 ] || fail "exit status $status"
 }
 
 # shot NAME: the screen, kept in the shots folder.
