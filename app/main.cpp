@@ -12,5 +12,6 @@ int main(int argc, char** argv) {
         return *status;
     }
     SdlPlatform platform;
-    return runShell(platform, GameHooks{setupGame, runFrame, onKey, onMouse});
+    return runShell(platform,
+                    GameHooks{setupGame, runFrame, onKey, onMouse, gameIsStill, redrawWindow});
 }

@@ -29,6 +29,7 @@ public:
     std::string lastError() const override;
 
     bool peekEvent(Event& event) override;
+    bool waitEvent(Event& event, int timeoutMilliseconds) override;
     long dispatchEvent(const Event& event) override;
     long defaultHandling(const Event& event) override;
     void postQuit(int exitCode) override;
@@ -56,6 +57,11 @@ public:
 private:
     bool fail(const std::string& what);
     void setIcon(const RgbaPicture& icon);
+    // Our event for an SDL event just removed from the queue.
+    Event take(const SDL_Event& sdlEvent);
+    // The close request asked again after a termination signal, until the
+    // game has posted its quit.
+    bool repeatTermination(Event& event) const;
 
     WindowProcedure procedure = nullptr;
     SDL_Window* window = nullptr;
