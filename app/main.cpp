@@ -1,3 +1,6 @@
+#include <iostream>
+
+#include "app/command_line.h"
 #include "app/shell.h"
 #include "course/game_setup.h"
 #include "game/frame_sequence.h"
@@ -6,9 +9,13 @@
 #include "platform/sdl_platform.h"
 #include "platform/ttf_text_renderer.h"
 
-int main() {
+int main(int argc, char** argv) {
+    if (const std::optional<int> status = answerCommandLine(argc, argv, std::cout, std::cerr)) {
+        return *status;
+    }
     SdlPlatform platform;
     TtfTextRenderer text(TtfTextRenderer::findFont("sans-serif"));
     useTextRenderer(&text);
-    return runShell(platform, GameHooks{setupGame, runFrame, onKey, onMouse});
+    return runShell(platform,
+                    GameHooks{setupGame, runFrame, onKey, onMouse, gameIsStill, redrawWindow});
 }

@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include "app/icon.h"
 #include "app/shell_state.h"
 #include "game/scene.h"
 
@@ -19,6 +20,8 @@ const GameHooks* currentGame = nullptr;
 constexpr double wakeMarginSeconds = 0.0002;
 
 constexpr int framesPerSecond = 60;
+
+constexpr int windowIconSide = 64;  // pixels
 
 class CurrentGame {
 public:
@@ -84,7 +87,7 @@ int runShell(Platform& platform, const GameHooks& game) {
         return failStart("cannot start the window system", platform);
     }
     const WindowSpec windowSpec{"MyClass", "Quindle Golf", 100, 100, 400, 400, true,
-                          PixelFormat{true, 32, 16}};
+                          PixelFormat{true, 32, 16}, drawIcon(windowIconSide)};
     if (!platform.createWindow(windowSpec)) {
         return failStart("cannot open the window", platform);
     }
@@ -93,8 +96,13 @@ int runShell(Platform& platform, const GameHooks& game) {
     }
 
     for (;;) {
+        // While nothing can change, the iteration waits for its event; the
+        // frame that follows paces as ever, so after a long wait it comes at
+        // once and catches nothing up.
         Event event{};
-        const bool taken = platform.peekEvent(event);
+        const bool waits = game.still && game.still(scene);
+        const bool taken =
+            waits ? platform.waitEvent(event, longestWaitMilliseconds) : platform.peekEvent(event);
         if (taken && event.message == Message::Quit) {
             return static_cast<int>(event.wParam);
         }
@@ -130,6 +138,11 @@ long windowProc(const Event& event) {
                                    static_cast<int>(highWord(event.lParam)));
             }
             return 0;
+        case Message::Paint:
+            if (currentGame != nullptr && currentGame->repaint) {
+                currentGame->repaint();
+            }
+            return shellPlatform->defaultHandling(event);
         default:
             return shellPlatform->defaultHandling(event);
     }

@@ -1,11 +1,11 @@
 // The whole game's costs: one frame of the full course on the software
 // renderer, and one step of the ball mover over the full course.
 #include <cstdlib>
-#include <memory>
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
+#include "app/icon.h"
 #include "app/shell.h"
 #include "app/shell_state.h"
 #include "course/course_table.h"
@@ -17,53 +17,72 @@
 #include "game/scene.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
+#include "platform/data_file.h"
 #include "platform/sdl_platform.h"
 #include "platform/ttf_text_renderer.h"
 
 namespace {
 
-enum class Measured { frame, frameWithText, overlayOnly };
-
-// A frame with the ball at rest at the tee: the whole course, the hole, the
-// club and its aim line are drawn, which is the dearest frame and the one the
-// game shows most; with text, also the scorecard and the help hint over it, as
-// in the first seconds of a run. Or, over that frame, only what this game
-// adds over the scene: the aim line and the text, until the renderer has
-// drawn them. Counts the processor time of every thread, llvmpipe's included.
-void atTheTee(benchmark::State& state, Measured measured) {
-    std::unique_ptr<TtfTextRenderer> text;
-    if (measured != Measured::frame) {
-        text = std::make_unique<TtfTextRenderer>(TtfTextRenderer::findFont("sans-serif"));
-    }
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("LP_NUM_THREADS", "2", 0);
-    SdlPlatform platform;
-    shellPlatform = &platform;
-    const WindowSpec windowSpec{"MyClass", "Quindle Golf", 100, 100, 400, 400, true,
-                          PixelFormat{true, 32, 16}};
-    Scene scene;
-    if (!platform.registerWindowClass(WindowClass{"MyClass", windowProc}) ||
-        !platform.createWindow(windowSpec)) {
-        state.SkipWithError("no OpenGL window");
-    } else if (setupGame(scene) != 0) {
-        state.SkipWithError("setup failed");
-    } else {
-        useTextRenderer(text.get());
+// The game after setup, with the drop at start settled, in one window and
+// OpenGL context for every run of every benchmark: the club's display list
+// and texture belong to the context they were made in. Null when there is no
+// OpenGL window.
+Scene* gameAtTheTee() {
+    static SdlPlatform platform;
+    static Scene scene;
+    static const bool ready = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("LP_NUM_THREADS", "2", 0);
+        shellPlatform = &platform;
+        const WindowSpec windowSpec{"MyClass", "Quindle Golf", 100, 100, 400, 400, true,
+                                    PixelFormat{true, 32, 16}};
+        if (!platform.registerWindowClass(WindowClass{"MyClass", windowProc}) ||
+            !platform.createWindow(windowSpec) || setupGame(scene) != 0) {
+            return false;
+        }
         while (ball->velocity().length() > 0.0 || ballMoving) {
             runFrame(scene);
         }
-        for (auto _ : state) {
-            if (measured == Measured::overlayOnly) {
-                drawAimLine(aimLine(*ball));
-                drawOverlay(overlayPicture(platform.counter()));
-                glFinish();
-            } else {
-                runFrame(scene);
-            }
-        }
-        useTextRenderer(nullptr);
+        return true;
+    }();
+    return ready ? &scene : nullptr;
+}
+
+// The text as the game shows it, in the system's sans-serif font.
+TextRenderer* sansSerif() {
+    static TtfTextRenderer text(TtfTextRenderer::findFont("sans-serif"));
+    return &text;
+}
+
+enum class Measured { frame, frameWithText, overlayOnly };
+
+// A frame that draws with the ball at rest at the tee: the whole course, the
+// hole, the club and its aim line, which is the dearest frame; with text, also
+// the scorecard over it (and the help hint in a run's first ten seconds). The
+// window is asked to be drawn again before each, as an expose would. Or, over
+// that frame, only what this game draws over the scene: the aim line and the
+// text, until the renderer has drawn them. Counts the processor time of every
+// thread, llvmpipe's included.
+void atTheTee(benchmark::State& state, Measured measured) {
+    Scene* scene = gameAtTheTee();
+    if (scene == nullptr) {
+        state.SkipWithError("no OpenGL window or setup failed");
+        return;
     }
-    shellPlatform = nullptr;
+    useTextRenderer(measured == Measured::frame ? nullptr : sansSerif());
+    releaseOverlayTextures();
+    startOverlay(shellPlatform->counter());
+    for (auto _ : state) {
+        if (measured == Measured::overlayOnly) {
+            drawAimLine(aimLine(*ball));
+            drawOverlay(overlayPicture(shellPlatform->counter()));
+            glFinish();
+        } else {
+            redrawWindow();
+            runFrame(*scene);
+        }
+    }
+    useTextRenderer(nullptr);
 }
 
 void wholeFrameAtTheTee(benchmark::State& state) {
@@ -80,6 +99,21 @@ void aimLineAndTextAtTheTee(benchmark::State& state) {
     atTheTee(state, Measured::overlayOnly);
 }
 BENCHMARK(aimLineAndTextAtTheTee)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// A frame at the tee whose picture is on screen already: the rules run, and
+// nothing is drawn.
+void stillFrameAtTheTee(benchmark::State& state) {
+    Scene* scene = gameAtTheTee();
+    if (scene == nullptr) {
+        state.SkipWithError("no OpenGL window or setup failed");
+        return;
+    }
+    runFrame(*scene);
+    for (auto _ : state) {
+        runFrame(*scene);
+    }
+}
+BENCHMARK(stillFrameAtTheTee)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // One step of a ball rolling on the near field towards the hazard: the
 // contact pass meets every piece, the field is touched and bounces it.
@@ -104,5 +138,16 @@ void moverStepOverTheCourse(benchmark::State& state) {
     }
 }
 BENCHMARK(moverStepOverTheCourse)->Unit(benchmark::kMicrosecond);
+
+// What the shell adds to the start-up: the window's icon, drawn once, and the
+// search for the club's picture (found in the working directory at best, in
+// the installed data folder at worst: the benchmark's folder has neither).
+void windowIconAndPictureSearch(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(drawIcon(64));
+        benchmark::DoNotOptimize(findDataFile("club.bmp"));
+    }
+}
+BENCHMARK(windowIconAndPictureSearch)->Unit(benchmark::kMillisecond);
 
 }  // namespace

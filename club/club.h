@@ -11,8 +11,9 @@ struct GLUquadric;
 class Club {
 public:
     // Aim angle 0, swing angle and previous swing angle 26. Reads the club's
-    // picture, "club.bmp", from the working directory; without a usable one
-    // the shaft is drawn white.
+    // picture, "club.bmp", from the working directory or else from the
+    // game's data folder (findDataFile); without a usable one the shaft is
+    // drawn white.
     explicit Club(Vector3 position);
     ~Club();
     Club(const Club&) = delete;
@@ -32,6 +33,7 @@ public:
     // angle before the call.
     void swing(double degrees);
 
+    Vector3 position() const;
     double aimAngle() const;
     double swingAngle() const;
     double previousSwingAngle() const;
@@ -51,7 +53,7 @@ private:
     void drawShaft() const;
     void drawHead() const;
 
-    Vector3 position;
+    Vector3 positionPoint;  // where the club stands: the ball it is placed at
     double aimDegrees;  // about the vertical axis
     double swingDegrees;  // swung back, 6 to 135
     double previousSwingDegrees;  // before the last swing

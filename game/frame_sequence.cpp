@@ -1,15 +1,18 @@
 #include "game/frame_sequence.h"
 
 #include <cmath>
+#include <optional>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include "app/shell_state.h"
 #include "course/game_objects.h"
+#include "app/shell.h"
 #include "course/start_point.h"
 #include "game/aim_line.h"
 #include "game/overlay.h"
+#include "game/picture.h"
 #include "game/scene.h"
 #include "game/scorecard.h"
 #include "physics/ball_mover.h"
@@ -23,6 +26,49 @@ constexpr double cameraDistance = 5.0;
 constexpr double lowestBallHeight = -1.0;
 // Steps from the ball, the scene's first element, to the hazard strip, its seventh.
 constexpr int hazardSteps = 6;
+
+// The picture on screen; none when the window must be drawn again whatever
+// the state (at start, after the window system lost it, after a win box).
+std::optional<Picture> shownPicture;
+
+// The one rule of whether a frame draws.
+bool needsDrawing(const Picture& picture) {
+    return !shownPicture || *shownPicture != picture;
+}
+
+// The whole picture: the club and its aim line while the ball rests, and the
+// text over the scene.
+void drawPicture(Scene& scene, const Picture& picture) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    const Vector3 eye = camera.eye();
+    const Vector3 target = camera.target();
+    const Vector3 up = camera.up();
+    gluLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z, up.x, up.y, up.z);
+
+    for (const CourseElement* element : scene) {
+        element->draw();
+    }
+    hole.draw();
+    if (!ballMoving) {
+        drawAimLine(picture.overlay.aim);
+        club.draw();
+    }
+    drawOverlay(picture.overlay);
+}
+
+// Whether a timer of the overlay changes the picture within the loop's
+// longest wait for an event: the loop then paces frames until it has.
+bool overlayChangeDue(std::int64_t now) {
+    const std::int64_t due = nextOverlayChange(now);
+    return due >= 0 && due - now <= counterFrequency * longestWaitMilliseconds / 1000;
+}
+
+void present(const Picture& picture) {
+    glFlush();
+    shellPlatform->swapBuffers(deviceContext);
+    shownPicture = picture;
+}
 
 // Back to the start point with the given velocity.
 void restart(CourseElement& ballElement, Vector3 velocity) {
@@ -73,10 +119,21 @@ SendBack applySendBackRules(Scene& scene) {
     return rule;
 }
 
-bool runFrame(Scene& scene) {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glLoadIdentity();
+void redrawWindow() {
+    shownPicture.reset();
+}
 
+bool gameIsStill(Scene& scene) {
+    const CourseElement& ballElement = *scene.front();
+    // A moving ball steps and a just-stopped one re-aims; a resting one has
+    // had the win and send-back rules applied by the frame that drew it.
+    const std::int64_t now = shellPlatform->counter();
+    return ballElement.velocity().length() == 0.0 && !ballMoving && !overlayChangeDue(now) &&
+           !needsDrawing(currentPicture(ballElement, ballMoving, now));
+}
+
+bool runFrame(Scene& scene) {
+    const std::int64_t now = shellPlatform->counter();
     CourseElement& ballElement = *scene.front();
     const double speed = ballElement.velocity().length();
     if (speed > 0.0) {
@@ -88,33 +145,32 @@ bool runFrame(Scene& scene) {
         reAim(ballElement);
     }
 
-    const Vector3 eye = camera.eye();
-    const Vector3 target = camera.target();
-    const Vector3 up = camera.up();
-    gluLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z, up.x, up.y, up.z);
-
-    for (const CourseElement* element : scene) {
-        element->draw();
+    const Picture picture = currentPicture(ballElement, ballMoving, now);
+    bool toPresent = needsDrawing(picture);
+    if (toPresent) {
+        drawPicture(scene, picture);
     }
-    hole.draw();
 
-    if (!ballMoving) {
-        drawAimLine(aimLine(ballElement));
-        club.draw();
-        if (hole.touches(&ballElement)) {
-            // Once per win: the new round takes the ball off the hole at once,
-            // and it drops and settles as at start-up, which re-aims.
-            shellPlatform->messageBox(finishRound(), "Winner");
-            restart(ballElement, startVelocity);
+    if (!ballMoving && hole.touches(&ballElement)) {
+        // The player sees where the ball stopped before the box covers part
+        // of the window, which is drawn again afterwards.
+        if (toPresent) {
+            present(picture);
+            toPresent = false;
         }
+        // Once per win: the new round takes the ball off the hole at once,
+        // and it drops and settles as at start-up, which re-aims.
+        shellPlatform->messageBox(finishRound(), "Winner");
+        restart(ballElement, startVelocity);
+        redrawWindow();
     }
 
-    // In every frame, moving or not.
-    const std::int64_t now = shellPlatform->counter();
+    // In every frame, moving or not. The notice shows from the next frame,
+    // which finds the ball just stopped at the start point.
     noticeSendBack(applySendBackRules(scene), now);
-    drawOverlay(overlayPicture(now));
 
-    glFlush();
-    shellPlatform->swapBuffers(deviceContext);
+    if (toPresent) {
+        present(picture);
+    }
     return reportGlError(glGetError());
 }

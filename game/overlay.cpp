@@ -55,6 +55,11 @@ bool noticeUp(std::int64_t now) {
     return !noticeText.empty() && now - noticeRaised < ticks(noticeSeconds);
 }
 
+// Without a font nothing of the text is drawn, and nothing of it is in the picture.
+bool textShown() {
+    return textRenderer != nullptr && textRenderer->hasFont();
+}
+
 bool hintUp(std::int64_t now) {
     return !helpShown && now - runStart < ticks(hintSeconds);
 }
@@ -200,12 +205,14 @@ void noticeSendBack(SendBack rule, std::int64_t now) {
 
 OverlayPicture overlayPicture(std::int64_t now) {
     OverlayPicture picture;
-    picture.scorecard = scorecardLines();
-    if (noticeUp(now)) {
-        picture.notice = noticeText;
+    if (textShown()) {
+        picture.scorecard = scorecardLines();
+        if (noticeUp(now)) {
+            picture.notice = noticeText;
+        }
+        picture.help = helpShown;
+        picture.hint = hintUp(now);
     }
-    picture.help = helpShown;
-    picture.hint = hintUp(now);
     // The aim line goes with the club, which is drawn while the ball rests.
     picture.aimShown = !ballMoving && ball != nullptr;
     if (picture.aimShown) {
@@ -216,6 +223,9 @@ OverlayPicture overlayPicture(std::int64_t now) {
 
 std::int64_t nextOverlayChange(std::int64_t now) {
     std::int64_t next = -1;
+    if (!textShown()) {
+        return next;
+    }
     auto consider = [&next](std::int64_t due) {
         if (next < 0 || due < next) {
             next = due;
@@ -231,7 +241,7 @@ std::int64_t nextOverlayChange(std::int64_t now) {
 }
 
 void drawOverlay(const OverlayPicture& picture) {
-    if (textRenderer == nullptr) {
+    if (!textShown()) {
         return;
     }
     GLint viewport[4] = {0, 0, 0, 0};

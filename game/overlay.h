@@ -25,7 +25,8 @@ struct OverlayPicture {
 };
 
 // Where the text comes from: set once before the run. Null, or a renderer
-// without a font, shows no text; the game plays on without it.
+// without a font, shows no text, and the picture then holds none; the game
+// plays on without it.
 void useTextRenderer(TextRenderer* renderer);
 
 // The run starts at this counter reading: the help hint shows for its first
@@ -43,7 +44,7 @@ void noticeSendBack(SendBack rule, std::int64_t now);
 OverlayPicture overlayPicture(std::int64_t now);
 
 // The counter reading after now at which the picture changes by itself (a
-// notice or the hint goes); -1 when nothing is due.
+// notice or the hint goes); -1 when nothing is due, as without text.
 std::int64_t nextOverlayChange(std::int64_t now);
 
 // Draws the picture's texts over the scene, in the window's own pixels, each

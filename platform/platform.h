@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/event.h"
 
@@ -20,6 +21,15 @@ struct PixelFormat {
     int depthBits;
 };
 
+// A picture of width × height pixels, top row first, each pixel four bytes:
+// red, green, blue and alpha (0 transparent, 255 opaque, colours not
+// multiplied by it).
+struct RgbaPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> pixels;
+};
+
 struct WindowSpec {
     const char* className;  // a registered window class
     const char* title;
@@ -27,6 +37,7 @@ struct WindowSpec {
     int width, height;       // pixels
     bool resizable;
     PixelFormat pixelFormat;
+    RgbaPicture icon = {};   // none (the system's own) when empty
 };
 
 // Opaque handles of the platform.
@@ -54,6 +65,9 @@ public:
     // Removes at most one pending event and tells whether it took one. A
     // posted quit comes after the events that were pending when it was posted.
     virtual bool peekEvent(Event& event) = 0;
+    // As peekEvent, but when no event is pending, blocks until one arrives or
+    // the timeout (milliseconds) has passed. False when none came.
+    virtual bool waitEvent(Event& event, int timeoutMilliseconds) = 0;
     // Delivers the event to the window's procedure and returns its result.
     virtual long dispatchEvent(const Event& event) = 0;
     // What the window does with an event its procedure does not handle: a

@@ -132,7 +132,8 @@ bool SdlPlatform::createWindow(const WindowSpec& windowSpec) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, windowSpec.pixelFormat.depthBits);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+    // Shown once it has its icon, so that the window manager has it from the start.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (windowSpec.resizable) {
         flags |= SDL_WINDOW_RESIZABLE;
     }
@@ -141,6 +142,8 @@ bool SdlPlatform::createWindow(const WindowSpec& windowSpec) {
     if (window == nullptr) {
         return fail(std::string("SDL_CreateWindow: ") + SDL_GetError());
     }
+    setIcon(windowSpec.icon);
+    SDL_ShowWindow(window);
     // The procedure answers -1 when it cannot set the window up; the call
     // that failed has said why.
     error = "the window procedure refused the window";
@@ -154,24 +157,59 @@ bool SdlPlatform::createWindow(const WindowSpec& windowSpec) {
     return true;
 }
 
+// The window goes without an icon of its own, silently, when SDL cannot take
+// the picture: the game needs none.
+void SdlPlatform::setIcon(const RgbaPicture& icon) {
+    if (icon.pixels.empty()) {
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<unsigned char*>(icon.pixels.data()), icon.width, icon.height, 32,
+        icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface != nullptr) {
+        SDL_SetWindowIcon(window, surface);
+        SDL_FreeSurface(surface);
+    }
+}
+
 std::string SdlPlatform::lastError() const {
     return error;
+}
+
+Event SdlPlatform::take(const SDL_Event& sdlEvent) {
+    if (sdlEvent.type == SDL_QUIT) {
+        terminationRequested = true;
+    }
+    return translate(sdlEvent);
+}
+
+// The game drops events while the ball moves, a close request among them.
+// A window manager's close can be clicked again; a termination signal
+// cannot, so it is asked again until the game has posted its quit.
+bool SdlPlatform::repeatTermination(Event& event) const {
+    if (terminationRequested && !quitPosted) {
+        event = Event{Message::CloseRequest, 0, 0};
+        return true;
+    }
+    return false;
 }
 
 bool SdlPlatform::peekEvent(Event& event) {
     SDL_Event sdlEvent;
     if (SDL_PollEvent(&sdlEvent) != 0) {
-        if (sdlEvent.type == SDL_QUIT) {
-            terminationRequested = true;
-        }
-        event = translate(sdlEvent);
+        event = take(sdlEvent);
         return true;
     }
-    // The game drops events while the ball moves, a close request among them.
-    // A window manager's close can be clicked again; a termination signal
-    // cannot, so it is asked again until the game has posted its quit.
-    if (terminationRequested && !quitPosted) {
-        event = Event{Message::CloseRequest, 0, 0};
+    return repeatTermination(event);
+}
+
+bool SdlPlatform::waitEvent(Event& event, int timeoutMilliseconds) {
+    if (peekEvent(event)) {
+        return true;
+    }
+    SDL_Event sdlEvent;
+    if (SDL_WaitEventTimeout(&sdlEvent, timeoutMilliseconds) != 0) {
+        event = take(sdlEvent);
         return true;
     }
     return false;
@@ -196,6 +234,8 @@ Event SdlPlatform::translate(const SDL_Event& sdlEvent) const {
                 case SDL_WINDOWEVENT_CLOSE:
                     return Event{Message::CloseRequest, 0, 0};
                 case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
                     return Event{Message::Paint, 0, 0};
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
                     int width = sdlEvent.window.data1;

@@ -19,6 +19,9 @@ class TextRenderer {
 public:
     virtual ~TextRenderer() = default;
 
+    // Whether there is a font to render with.
+    virtual bool hasFont() const = 0;
+
     // The UTF-8 line in a font whose size is the given number of pixels. An
     // empty image when there is no font or nothing to draw.
     virtual TextImage render(const std::string& utf8, int pixelSize) = 0;

@@ -20,7 +20,7 @@ public:
     // say); empty when it finds none.
     static std::string findFont(const std::string& family);
 
-    bool hasFont() const;
+    bool hasFont() const override;
     TextImage render(const std::string& utf8, int pixelSize) override;
 
 private:

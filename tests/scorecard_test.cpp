@@ -10,7 +10,7 @@
 #include "course/game_objects.h"
 #include "course/start_point.h"
 #include "game/best_round.h"
-#include "game/overlay.h"
+#include "game/frame_sequence.h"
 #include "game/player_input.h"
 #include "physics/ball.h"
 #include "tests/support/game_fixture.h"
@@ -67,7 +67,6 @@ TEST_F(ScorecardTest, CountsTheStrikesOfARoundAndKeepsTheBest) {
 
     strokeAndRest(14);
     EXPECT_TRUE(vectorEq(ball->position(), startPoint)) << "the hazard sent the ball back";
-    EXPECT_EQ(overlayPicture(platform.now).notice, "Into the water \u2013 back to the tee");
     EXPECT_EQ(scorecardLines(), card("1", "\u2013")) << "the hazard adds no stroke";
 
     // Fallen off the course, by something other than a strike.
@@ -75,7 +74,6 @@ TEST_F(ScorecardTest, CountsTheStrikesOfARoundAndKeepsTheBest) {
     ball->setVelocity(Vector3(0.5, -6, 0));
     framesUntilRest();
     EXPECT_TRUE(vectorEq(ball->position(), startPoint));
-    EXPECT_EQ(overlayPicture(platform.now).notice, "Off the course \u2013 back to the tee");
     EXPECT_EQ(scorecardLines(), card("1", "\u2013")) << "the fall-off adds no stroke";
 
     strokeAndRest(10);
