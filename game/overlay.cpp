@@ -71,7 +71,18 @@ struct Label {
     GLuint texture = 0;
     int width = 0;   // pixels; 0 when there is nothing to draw
     int height = 0;  // pixels
+    float right = 0;   // texture coordinates of the text's far corner
+    float bottom = 0;
 };
+
+// The least power of two not below the size.
+int powerOfTwo(int size) {
+    int power = 1;
+    while (power < size) {
+        power *= 2;
+    }
+    return power;
+}
 
 // Each text has a slot of its own, so that one text coming or going leaves
 // the others' textures alone.
@@ -98,6 +109,17 @@ const Label& label(std::size_t slot, const std::string& text, int size) {
         line.width = 0;
         return line;
     }
+    // The renderer builds its code for a texture anew for each kind of size;
+    // with every text in a power-of-two texture, one kind serves them all.
+    const int textureWidth = powerOfTwo(image.width);
+    const int textureHeight = powerOfTwo(image.height);
+    std::vector<unsigned char> texels(static_cast<std::size_t>(textureWidth) * textureHeight, 0);
+    for (int row = 0; row < image.height; ++row) {
+        std::copy_n(image.coverage.begin() + static_cast<std::ptrdiff_t>(row) * image.width,
+                    image.width, texels.begin() + static_cast<std::ptrdiff_t>(row) * textureWidth);
+    }
+    line.right = static_cast<float>(image.width) / static_cast<float>(textureWidth);
+    line.bottom = static_cast<float>(image.height) / static_cast<float>(textureHeight);
     if (line.texture == 0) {
         glGenTextures(1, &line.texture);
     }
@@ -107,8 +129,8 @@ const Label& label(std::size_t slot, const std::string& text, int size) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
     // The rows are a multiple of 4 bytes, as the default unpack alignment reads them.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, image.width, image.height, 0, GL_ALPHA,
-                 GL_UNSIGNED_BYTE, image.coverage.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, textureWidth, textureHeight, 0, GL_ALPHA,
+                 GL_UNSIGNED_BYTE, texels.data());
     return line;
 }
 
@@ -134,15 +156,16 @@ struct Box {
     bool empty() const { return width() == 2 * padding; }
 };
 
-void rectangle(int left, int top, int right, int bottom) {
+// A rectangle in pixels, y down, with the texture from (0, 0) to (s, t).
+void rectangle(int left, int top, int right, int bottom, float s = 1, float t = 1) {
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0);
     glVertex2i(left, top);
-    glTexCoord2f(0, 1);
+    glTexCoord2f(0, t);
     glVertex2i(left, bottom);
-    glTexCoord2f(1, 1);
+    glTexCoord2f(s, t);
     glVertex2i(right, bottom);
-    glTexCoord2f(1, 0);
+    glTexCoord2f(s, 0);
     glVertex2i(right, top);
     glEnd();
 }
@@ -161,7 +184,8 @@ void drawBox(const Box& box, int left, int top) {
     for (const Label* line : box.lines) {
         if (line->width > 0) {
             glBindTexture(GL_TEXTURE_2D, line->texture);
-            rectangle(left + box.padding, y, left + box.padding + line->width, y + line->height);
+            rectangle(left + box.padding, y, left + box.padding + line->width, y + line->height,
+                      line->right, line->bottom);
         }
         y += line->height;
     }
