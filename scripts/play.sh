@@ -5,9 +5,8 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh play
 
-build=build/release
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUINDLE_TESTS=OFF
-cmake --build "$build" -j "$(nproc)"
+cmake --preset release
+cmake --build --preset release -j "$(nproc)"
 # The game reads its club picture from the working directory.
-cd "$build"
+cd build/release
 exec ./quindle-golf

@@ -6,8 +6,8 @@ cd "$(dirname "$0")/.."
 
 if [ -z "${QUINDLE_IN_XVFB:-}" ]; then
   build=build/release
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUINDLE_TESTS=OFF >/dev/null
-  cmake --build "$build" -j "$(nproc)" >/dev/null
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j "$(nproc)" >/dev/null
   QUINDLE_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build"
 fi
 
