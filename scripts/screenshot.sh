@@ -2,13 +2,14 @@
 # Makes docs/screenshot.png: the game at the tee under Xvfb, after the ball
 # has settled. Builds the game first.
 set -euo pipefail
+# shellcheck source=scripts/lib/xvfb.sh
+source "$(dirname "$0")/lib/xvfb.sh"
 cd "$(dirname "$0")/.."
 
-if [ -z "${QUINDLE_IN_XVFB:-}" ]; then
-  build=build/release
+if ! in_own_xvfb; then
   cmake --preset release >/dev/null
   cmake --build --preset release -j "$(nproc)" >/dev/null
-  QUINDLE_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build"
+  run_in_own_xvfb build/release
 fi
 
 root=$PWD

@@ -10,12 +10,12 @@
 # (default 512) is the growth allowed; SOAK_LOG keeps the log in that folder.
 set -euo pipefail
 
-if [ "${1:-}" = --inside ]; then
-  shift
-else
+# shellcheck source=scripts/lib/xvfb.sh
+source "$(dirname "$0")/lib/xvfb.sh"
+if ! in_own_xvfb; then
   seconds=${1:?usage: scripts/soak.sh SECONDS [BUILD_DIR]}
   build=$(cd "${2:-build/test}" && pwd)
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside "$seconds" "$build"
+  run_in_own_xvfb "$seconds" "$build"
 fi
 
 seconds=$1

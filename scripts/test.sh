@@ -25,8 +25,18 @@ ctest --preset test -j "$jobs"
 # they are unloaded, what they allocated once for the whole run loses its
 # last pointer and would be reported as a leak that no stack can name; they
 # then load before the sanitizer runtime, which is harmless here.
-libs=/usr/lib/$(gcc -print-multiarch)
-export LD_PRELOAD="$libs/dri/swrast_dri.so $libs/libEGL_mesa.so.0 $libs/libGLX_mesa.so.0"
+multiarch=$(gcc -print-multiarch)
+# A library as the loader's cache names it.
+library() {
+  ldconfig -p | awk -v name="$1" -v arch="/$multiarch/" '$1 == name && index($NF, arch) { print $NF; exit }'
+}
+# Mesa's software driver is not in the loader's path: its package says where it is.
+dri_driver=$(dpkg-query -L libgl1-mesa-dri | grep -m 1 "/$multiarch/dri/swrast_dri.so$" || true)
+preload=("$dri_driver" "$(library libEGL_mesa.so.0)" "$(library libGLX_mesa.so.0)")
+for path in "${preload[@]}"; do
+  [ -f "$path" ] || { echo "scripts/test.sh: a Mesa library to keep loaded is missing: ${preload[*]}" >&2; exit 1; }
+done
+export LD_PRELOAD="${preload[*]}"
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:verify_asan_link_order=0
 export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -6,6 +6,8 @@
 # (100, 100) and keep running; a window manager's close request, and SIGTERM,
 # must each end it with status 0.
 set -euo pipefail
+# shellcheck source=scripts/lib/xvfb.sh
+source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 
 game=$(realpath "$1")
 send_close=$(realpath "$2")
@@ -41,7 +43,7 @@ start_game() {
     fail "no window named \"Quindle Golf\" appeared"
 }
 
-if [ "${3:-}" != "--inside-x" ]; then
+if ! in_own_xvfb; then
   echo "== without a display"
   status=0
   env -u DISPLAY "$game" >"$work/out" 2>"$work/err" || status=$?
@@ -50,7 +52,8 @@ if [ "${3:-}" != "--inside-x" ]; then
   grep -q "no display found" "$work/err" || fail "unclear reason: $(cat "$work/err")"
   echo "status $status: $(cat "$work/err")"
 
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$1" "$2" --inside-x
+  rm -rf "$work"
+  run_in_own_xvfb "$@"
 fi
 
 echo "== the window, closed by the window manager's close request"
