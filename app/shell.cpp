@@ -5,7 +5,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "app/shell_state.h"
+#include "app/process_state.h"
 #include "game/scene.h"
 
 namespace {
@@ -34,9 +34,9 @@ int failStart(const char* what, const Platform& platform) {
 }
 
 long onCreate() {
-    deviceContext = shellPlatform->deviceContext();
-    renderContext = shellPlatform->createRenderContext(deviceContext);
-    if (renderContext == nullptr || !shellPlatform->makeCurrent(deviceContext, renderContext)) {
+    deviceContext = platform().deviceContext();
+    renderContext = platform().createRenderContext(deviceContext);
+    if (renderContext == nullptr || !platform().makeCurrent(deviceContext, renderContext)) {
         return -1;
     }
     return 0;
@@ -64,19 +64,19 @@ long onSize(std::uint32_t size) {
 // rendering context goes. A second close before the quit is taken finds no
 // context left to delete.
 long onClose() {
-    shellPlatform->makeCurrent(deviceContext, nullptr);
+    platform().makeCurrent(deviceContext, nullptr);
     if (renderContext != nullptr) {
-        shellPlatform->deleteRenderContext(renderContext);
+        platform().deleteRenderContext(renderContext);
         renderContext = nullptr;
     }
-    shellPlatform->postQuit(0);
+    platform().postQuit(0);
     return 0;
 }
 
 }  // namespace
 
 int runShell(Platform& platform, const GameHooks& game) {
-    shellPlatform = &platform;
+    setPlatform(platform);
     const CurrentGame hooks(game);
     Scene scene;
 
@@ -131,7 +131,7 @@ long windowProc(const Event& event) {
             }
             return 0;
         default:
-            return shellPlatform->defaultHandling(event);
+            return platform().defaultHandling(event);
     }
 }
 
@@ -139,13 +139,13 @@ void paceFrame(int fps) {
     const std::int64_t ticksPerFrame = counterFrequency / fps;
     const auto wakeMargin =
         static_cast<std::int64_t>(static_cast<double>(counterFrequency) * wakeMarginSeconds);
-    std::int64_t now = shellPlatform->counter();
+    std::int64_t now = platform().counter();
     while (now - lastFrameCounter < ticksPerFrame) {
         const std::int64_t untilDue = ticksPerFrame - (now - lastFrameCounter);
         if (untilDue > wakeMargin) {
-            shellPlatform->sleepTicks(untilDue - wakeMargin);
+            platform().sleepTicks(untilDue - wakeMargin);
         }
-        now = shellPlatform->counter();
+        now = platform().counter();
     }
     lastFrameCounter = now;
 }

@@ -4,10 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/process_state.h"
 #include "app/shell.h"
-#include "app/shell_state.h"
 #include "course/course_table.h"
-#include "course/game_objects.h"
 #include "course/game_setup.h"
 #include "game/frame_sequence.h"
 #include "game/scene.h"
@@ -24,7 +23,7 @@ void wholeFrameAtTheTee(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("LP_NUM_THREADS", "2", 0);
     SdlPlatform platform;
-    shellPlatform = &platform;
+    resetGameState(platform);
     const WindowSpec windowSpec{"MyClass", "Quindle Golf", 100, 100, 400, 400, true,
                           PixelFormat{true, 32, 16}};
     if (!platform.registerWindowClass(WindowClass{"MyClass", windowProc}) ||
@@ -43,7 +42,6 @@ void wholeFrameAtTheTee(benchmark::State& state) {
     for (auto _ : state) {
         runFrame(scene);
     }
-    shellPlatform = nullptr;
 }
 BENCHMARK(wholeFrameAtTheTee)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 

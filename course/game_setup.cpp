@@ -5,9 +5,8 @@
 
 #include <GL/gl.h>
 
-#include "app/shell_state.h"
+#include "app/process_state.h"
 #include "course/course_table.h"
-#include "course/game_objects.h"
 #include "course/start_point.h"
 #include "game/scene.h"
 #include "physics/ball.h"
@@ -41,11 +40,11 @@ int setupGame(Scene& scene) {
     }
     madeMovers.emplace_back(mover);
 
-    counterFrequency = shellPlatform->counterFrequency();
+    counterFrequency = platform().counterFrequency();
     if (counterFrequency == 0) {
         return 1;
     }
-    lastFrameCounter = shellPlatform->counter();
+    lastFrameCounter = platform().counter();
     return reportGlError(glGetError());
 }
 

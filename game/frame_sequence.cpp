@@ -5,8 +5,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "app/shell_state.h"
-#include "course/game_objects.h"
+#include "app/process_state.h"
 #include "course/start_point.h"
 #include "game/scene.h"
 #include "physics/ball_mover.h"
@@ -100,7 +99,7 @@ bool runFrame(Scene& scene) {
         if (hole.touches(&ballElement)) {
             // Once per win: the new round takes the ball off the hole at once,
             // and it drops and settles as at start-up, which re-aims.
-            shellPlatform->messageBox("You win!", "Winner");
+            platform().messageBox("You win!", "Winner");
             restart(ballElement, startVelocity);
         }
     }
@@ -109,6 +108,6 @@ bool runFrame(Scene& scene) {
     applySendBackRules(scene);
 
     glFlush();
-    shellPlatform->swapBuffers(deviceContext);
+    platform().swapBuffers(deviceContext);
     return reportGlError(glGetError());
 }

@@ -13,5 +13,6 @@ void onKey(Message message, std::uint64_t virtualKey);
 void onMouse(Message message, int x, int y);
 
 // Back to the start state: no key down and no drag armed. The game never
-// needs it; tests call it so that each case starts from a fresh process.
+// needs it; resetGameState calls it, so that each test starts as a fresh
+// process does.
 void resetPlayerInput();

@@ -4,8 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell_state.h"
-#include "course/game_objects.h"
+#include "app/process_state.h"
 #include "game/player_input.h"
 #include "physics/ball.h"
 #include "tests/support/game_fixture.h"

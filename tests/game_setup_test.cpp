@@ -7,8 +7,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include "app/shell_state.h"
-#include "course/game_objects.h"
+#include "app/process_state.h"
 #include "course/quad_piece.h"
 #include "course/triangle_piece.h"
 #include "game/frame_sequence.h"

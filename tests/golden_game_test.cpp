@@ -7,8 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell_state.h"
-#include "course/game_objects.h"
+#include "app/process_state.h"
 #include "game/frame_sequence.h"
 #include "game/player_input.h"
 #include "physics/course_element.h"

@@ -9,8 +9,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "app/process_state.h"
 #include "app/shell.h"
-#include "app/shell_state.h"
 
 namespace {
 
@@ -55,8 +55,7 @@ class SdlPlatformTest : public ::testing::Test {
 protected:
     void SetUp() override {
         delivered.clear();
-        shellPlatform = &platform;
-        renderContext = nullptr;
+        resetGameState(platform);
         ASSERT_TRUE(platform.registerWindowClass(WindowClass{"MyClass", recordingProcedure}))
             << platform.lastError();
         const WindowSpec windowSpec{"MyClass", "Quindle Golf", 100, 100, 400, 400, true,

@@ -10,7 +10,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include "app/shell_state.h"
+#include "app/process_state.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/scripted_platform.h"
 
@@ -34,27 +34,18 @@ Event plain(Message message) {
     return Event{message, 0, 0};
 }
 
-void resetShellState() {
-    shellPlatform = nullptr;
-    deviceContext = nullptr;
-    renderContext = nullptr;
-    counterFrequency = 0;
-    lastFrameCounter = 0;
-    ballMoving = false;
-}
-
 // Runs the shell on the scripted platform with hooks that write what the
 // game sees into a log: "setup", "frame N", and the delivered events.
 class ShellLoop : public ::testing::Test {
 protected:
-    void SetUp() override { resetShellState(); }
+    void SetUp() override { resetGameState(platform); }
 
     int run() {
         GameHooks hooks;
         hooks.setup = [this](Scene&) {
             log.push_back("setup");
-            counterFrequency = shellPlatform->counterFrequency();
-            lastFrameCounter = shellPlatform->counter();
+            counterFrequency = platform.counterFrequency();
+            lastFrameCounter = platform.counter();
             return setupResult;
         };
         hooks.frame = [this](Scene&) {
@@ -104,9 +95,9 @@ TEST_F(ShellLoop, OpensTheGameWindowAndBindsItsContext) {
 TEST_F(ShellLoop, TakesOneEventPerIterationAndRunsAFrameInEvery) {
     platform.events = {key(Message::KeyDown, VirtualKey::left),
                        Event{Message::MouseMove, 0, packWords(300, 65535)}};
-    onFrame = [](int frame) {
+    onFrame = [this](int frame) {
         if (frame == 4) {
-            shellPlatform->postQuit(0);
+            platform.postQuit(0);
         }
     };
 
@@ -189,8 +180,7 @@ TEST_F(ShellLoop, AWindowThatCannotOpenEndsWithOneLineOfReason) {
 class ShellPacing : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetShellState();
-        shellPlatform = &platform;
+        resetGameState(platform);
         counterFrequency = platform.frequency;
     }
 
@@ -332,9 +322,8 @@ TEST(ShellErrorReport, ShowsTheOpenGlErrorBoxForAPendingError) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        resetShellState();
         ScriptedPlatform platform;
-        shellPlatform = &platform;
+        resetGameState(platform);
 
         EXPECT_EQ(reportGlError(c.code), c.text != nullptr);
 

@@ -21,14 +21,15 @@
 
 #include <gtest/gtest.h>
 
+#include "app/process_state.h"
 #include "course/course_table.h"
-#include "course/game_objects.h"
 #include "course/start_point.h"
 #include "game/frame_sequence.h"
 #include "game/player_input.h"
 #include "game/scene.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
+#include "tests/support/scripted_platform.h"
 
 namespace {
 
@@ -223,7 +224,8 @@ void addRestPoint(std::vector<RestState>& points, const RestState& point) {
 }
 
 TEST(StrokeSweepTest, EveryStrokeFromEveryRestPointEndsWithinTenSeconds) {
-    resetPlayerInput();
+    ScriptedPlatform platform;
+    resetGameState(platform);
 
     // The drops: the grid over the course, and the start-up drop that every
     // new round begins with.

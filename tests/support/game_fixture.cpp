@@ -6,11 +6,9 @@
 
 #include <GL/glu.h>
 
-#include "app/shell_state.h"
-#include "course/game_objects.h"
+#include "app/process_state.h"
 #include "course/game_setup.h"
 #include "game/frame_sequence.h"
-#include "game/player_input.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
 
@@ -23,15 +21,10 @@ void GameTest::TearDown() {
 }
 
 int GameTest::restartGame(const std::function<void()>& beforeSetup) {
-    endGame();
-    GlContextTest::SetUp();
+    scene.reset();
     platform = ScriptedPlatform();
-    shellPlatform = &platform;
-    ballMoving = false;
-    camera = Camera();
-    club.setPosition(Vector3(5, 0.5, 7));
-    club.reset();
-    resetPlayerInput();
+    resetGameState(platform);
+    GlContextTest::SetUp();
     scene = std::make_unique<Scene>();
     beforeSetup();
     return setupGame(*scene);
@@ -40,7 +33,6 @@ int GameTest::restartGame(const std::function<void()>& beforeSetup) {
 void GameTest::endGame() {
     deleteGameObjects();
     scene.reset();
-    shellPlatform = nullptr;
 }
 
 int GameTest::framesUntilRest(int limit) {
