@@ -28,6 +28,19 @@ void restart(CourseElement& ballElement, Vector3 velocity) {
 
 }  // namespace
 
+Motion applyMotionRule(BallMover& mover, bool& moving) {
+    if (mover.ballSpeed() > 0.0) {
+        moving = true;
+        mover.step();
+        return Motion::moving;
+    }
+    if (moving) {
+        moving = false;
+        return Motion::justStopped;
+    }
+    return Motion::resting;
+}
+
 void reAim(const CourseElement& restingBall) {
     Vector3 dir = hole.position() - restingBall.position();
     dir.setLength(cameraDistance);
@@ -74,13 +87,7 @@ bool runFrame(Scene& scene) {
     glLoadIdentity();
 
     CourseElement& ballElement = *scene.front();
-    const double speed = ballElement.velocity().length();
-    if (speed > 0.0) {
-        // The camera does not follow the moving ball.
-        ballMoving = true;
-        mover->step();
-    } else if (ballMoving) {
-        ballMoving = false;
+    if (applyMotionRule(*mover, ballMoving) == Motion::justStopped) {
         reAim(ballElement);
     }
 
