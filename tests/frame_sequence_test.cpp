@@ -5,21 +5,20 @@
 #include <gtest/gtest.h>
 
 #include "app/process_state.h"
+#include "course/start_point.h"
 #include "game/player_input.h"
 #include "physics/ball.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/vector_expectations.h"
 
 namespace {
-
-const Vector3 startPoint(5.4, 0.5, 6.9);
-const Vector3 firstRest(5.3925612951381767, 0.098036757286402751, 6.8925612951381767);
 
 // The frame sequence on the whole course, after the drop at start.
 class FrameSequenceTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        ASSERT_EQ(framesUntilRest(), 49);
+        ASSERT_EQ(framesUntilRest(), teeDropFrames);
     }
 
     // Pixels of the club head's greys, which nothing else on the course has.
@@ -56,16 +55,17 @@ TEST_F(FrameSequenceTest, SendsTheBallBackToTheStartAndReAimsFromThere) {
 
         runFrame(*scene);
         EXPECT_TRUE(ballMoving);
-        EXPECT_TRUE(vectorEq(ball->position(), startPoint));
+        expectExactly(ball->position(), startPoint);
         EXPECT_EQ(ball->velocity().length(), 0.0);
 
         runFrame(*scene);
         EXPECT_FALSE(ballMoving);
-        EXPECT_TRUE(vectorNear(camera.eye(), Vector3(9.1331, eyeHeight, 10.2089), 1e-4));
+        expectNear(camera.eye(), Vector3(9.1331, eyeHeight, 10.2089), 1e-4);
         EXPECT_EQ(camera.eye().y, eyeHeight);
-        EXPECT_TRUE(vectorEq(camera.target(), startPoint));
+        expectExactly(camera.target(), startPoint);
         EXPECT_NEAR(club.aimAngle(), 48.564, 1e-3);
-        EXPECT_TRUE(vectorEq(ball->position(), startPoint)) << "the ball stays at the start";
+        // The ball stays at the start.
+        expectExactly(ball->position(), startPoint);
     }
 }
 
@@ -74,8 +74,8 @@ TEST_F(FrameSequenceTest, ABallStruckOffTheCourseComesBackToTheStart) {
     ball->setPosition(Vector3(5.8051987063506783, 0.47869815692958279, 3.9520305378710958));
     ball->setVelocity(Vector3(3, 4, 0));
     EXPECT_EQ(framesUntilRest(), 65) << "it falls below the course and is sent back";
-    EXPECT_TRUE(vectorEq(ball->position(), startPoint));
-    EXPECT_TRUE(vectorEq(camera.target(), startPoint));
+    expectExactly(ball->position(), startPoint);
+    expectExactly(camera.target(), startPoint);
 }
 
 TEST_F(FrameSequenceTest, LetsABallFallAsLowAsTheChute) {
@@ -103,7 +103,7 @@ TEST_F(FrameSequenceTest, AimsTheStrokeAtTheHoleFromEitherSide) {
         stopBallAt(c.restPoint);
         runFrame(*scene);
         ASSERT_FALSE(ballMoving);
-        EXPECT_TRUE(vectorEq(camera.target(), c.restPoint));
+        expectExactly(camera.target(), c.restPoint);
 
         // Two swing steps down and the strike.
         for (int press = 0; press < 3; ++press) {
@@ -137,12 +137,12 @@ TEST_F(FrameSequenceTest, AnnouncesAWinOnceAndStartsANewRound) {
     EXPECT_EQ(platform.swaps, swapsBefore + 1);
 
     // The new round: the ball drops from the start point as at start-up.
-    EXPECT_TRUE(vectorEq(ball->position(), startPoint));
-    EXPECT_TRUE(vectorEq(ball->velocity(), Vector3(-0.01, 0, -0.01)));
-    EXPECT_EQ(framesUntilRest(), 49);
-    EXPECT_TRUE(vectorEq(ball->position(), firstRest));
-    EXPECT_TRUE(vectorEq(camera.target(), firstRest));
-    EXPECT_NEAR(club.aimAngle(), 48.45356511840749, 1e-9);
+    expectExactly(ball->position(), startPoint);
+    expectExactly(ball->velocity(), Vector3(-0.01, 0, -0.01));
+    EXPECT_EQ(framesUntilRest(), teeDropFrames);
+    expectExactly(ball->position(), teeRestPoint);
+    expectExactly(camera.target(), teeRestPoint);
+    EXPECT_NEAR(club.aimAngle(), teeAimAngle, 1e-9);
     for (int frame = 0; frame < 10; ++frame) {
         runFrame(*scene);
     }

@@ -1,9 +1,5 @@
 #include "tests/support/game_fixture.h"
 
-#include <cmath>
-#include <cstdio>
-#include <string>
-
 #include <GL/glu.h>
 
 #include "app/process_state.h"
@@ -62,32 +58,4 @@ void GameTest::usePerspective() {
 
 CourseElement& GameTest::ballElement() const {
     return *scene->front();
-}
-
-namespace {
-
-std::string text(const Vector3& v) {
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, "(%.17g, %.17g, %.17g)", v.x, v.y, v.z);
-    return buffer;
-}
-
-}  // namespace
-
-::testing::AssertionResult vectorNear(const Vector3& actual, const Vector3& expected,
-                                      double tolerance) {
-    if (std::fabs(actual.x - expected.x) <= tolerance &&
-        std::fabs(actual.y - expected.y) <= tolerance &&
-        std::fabs(actual.z - expected.z) <= tolerance) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << text(actual) << " is not within " << tolerance << " of " << text(expected);
-}
-
-::testing::AssertionResult vectorEq(const Vector3& actual, const Vector3& expected) {
-    if (actual.x == expected.x && actual.y == expected.y && actual.z == expected.z) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << text(actual) << " is not " << text(expected);
 }

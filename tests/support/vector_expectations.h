@@ -20,9 +20,9 @@ inline void expectExactly(const Vector3& actual, const Vector3& expected) {
     EXPECT_EQ(actual.z, expected.z);
 }
 
-// Within 1e-12 world units.
-inline void expectNear(const Vector3& actual, const Vector3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-12);
-    EXPECT_NEAR(actual.y, expected.y, 1e-12);
-    EXPECT_NEAR(actual.z, expected.z, 1e-12);
+// Within the tolerance, 1e-12 world units unless given.
+inline void expectNear(const Vector3& actual, const Vector3& expected, double tolerance = 1e-12) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
