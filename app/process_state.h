@@ -50,7 +50,8 @@ extern Club club;
 // The cup: a black square at (1, 0.1, 3), not in the scene; never written.
 extern QuadPiece hole;
 // Written once by the game setup; the scene holds the same ball first. The
-// strike sets its velocity, the mover and the frame's send-back rules move it.
+// strike sets its velocity; the mover, the send-back rules and the new round
+// after a win move it.
 extern Ball* ball;
 // Written once by the game setup; the frame steps it.
 extern BallMover* mover;
