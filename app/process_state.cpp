@@ -6,6 +6,7 @@
 #include <GL/glu.h>
 
 #include "course/game_setup.h"
+#include "game/frame_sequence.h"
 #include "game/player_input.h"
 
 namespace {
@@ -64,5 +65,6 @@ void resetGameState(Platform& running) {
     club.setPosition(clubStart);
     club.reset();
     deleteGameObjects();
+    redrawWindow();
     resetPlayerInput();
 }

@@ -58,14 +58,17 @@ extern BallMover* mover;
 
 // State private to one file, with its reset beside it: the input handlers'
 // key and press state (game/player_input.cpp, resetPlayerInput), what the
-// setups made (course/game_setup.cpp, deleteGameObjects) and the hooks of the
-// running shell (app/shell.cpp, set for as long as runShell runs).
+// setups made (course/game_setup.cpp, deleteGameObjects), the picture on
+// screen (game/frame_sequence.cpp: written by every frame that presents;
+// forgotten by redrawWindow, which the setup, a win and the window system's
+// repaint call) and the hooks of the running shell (app/shell.cpp, set for
+// as long as runShell runs).
 
 // Shows the "OpenGL Error" box for a non-zero code and tells whether it did.
 bool reportGlError(GLenum code);
 
 // Everything above back to how a fresh process has it, with the given
 // platform set: the shell's state at zero, the camera and the club at their
-// start, no ball or mover (what the setups made is deleted), the input
-// handlers at rest. The game never calls it; every test starts with it.
+// start, no ball or mover (what the setups made is deleted), no picture on
+// screen, the input handlers at rest. The game never calls it; every test starts with it.
 void resetGameState(Platform& running);

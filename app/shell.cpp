@@ -93,8 +93,13 @@ int runShell(Platform& platform, const GameHooks& game) {
     }
 
     for (;;) {
+        // While nothing can change, the iteration waits for its event; the
+        // frame that follows paces as ever, so after a long wait it comes at
+        // once and catches nothing up.
         Event event{};
-        const bool taken = platform.peekEvent(event);
+        const bool waits = game.still && game.still(scene);
+        const bool taken =
+            waits ? platform.waitEvent(event, longestWaitMilliseconds) : platform.peekEvent(event);
         if (taken && event.message == Message::Quit) {
             return static_cast<int>(event.wParam);
         }
@@ -130,6 +135,11 @@ long windowProc(const Event& event) {
                                    static_cast<int>(highWord(event.lParam)));
             }
             return 0;
+        case Message::Paint:
+            if (currentGame != nullptr && currentGame->repaint) {
+                currentGame->repaint();
+            }
+            return platform().defaultHandling(event);
         default:
             return platform().defaultHandling(event);
     }

@@ -16,34 +16,62 @@
 
 namespace {
 
-// A frame with the ball at rest at the tee: the whole course, the hole and
-// the club are drawn, which is the dearest frame and the one the game shows
-// most. Counts the processor time of every thread, llvmpipe's included.
+// The game after setup, with the drop at start settled, in one window and
+// OpenGL context for every run of every benchmark: the club's display list
+// and texture belong to the context they were made in. Null when there is no
+// OpenGL window.
+Scene* gameAtTheTee() {
+    static SdlPlatform platform;
+    static Scene scene;
+    static const bool ready = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("LP_NUM_THREADS", "2", 0);
+        resetGameState(platform);
+        const WindowSpec windowSpec{"MyClass", "Quindle Golf", 100, 100, 400, 400, true,
+                                    PixelFormat{true, 32, 16}};
+        if (!platform.registerWindowClass(WindowClass{"MyClass", windowProc}) ||
+            !platform.createWindow(windowSpec) || setupGame(scene) != 0) {
+            return false;
+        }
+        while (ball->velocity().length() > 0.0 || ballMoving) {
+            runFrame(scene);
+        }
+        return true;
+    }();
+    return ready ? &scene : nullptr;
+}
+
+// A frame that draws with the ball at rest at the tee: the whole course, the
+// hole and the club, which is the dearest frame; the window is asked to be
+// drawn again before each, as an expose would. Counts the processor time of
+// every thread, llvmpipe's included.
 void wholeFrameAtTheTee(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("LP_NUM_THREADS", "2", 0);
-    SdlPlatform platform;
-    resetGameState(platform);
-    const WindowSpec windowSpec{"MyClass", "Quindle Golf", 100, 100, 400, 400, true,
-                          PixelFormat{true, 32, 16}};
-    if (!platform.registerWindowClass(WindowClass{"MyClass", windowProc}) ||
-        !platform.createWindow(windowSpec)) {
-        state.SkipWithError("no OpenGL window");
+    Scene* scene = gameAtTheTee();
+    if (scene == nullptr) {
+        state.SkipWithError("no OpenGL window or setup failed");
         return;
-    }
-    Scene scene;
-    if (setupGame(scene) != 0) {
-        state.SkipWithError("setup failed");
-        return;
-    }
-    while (ball->velocity().length() > 0.0 || ballMoving) {
-        runFrame(scene);
     }
     for (auto _ : state) {
-        runFrame(scene);
+        redrawWindow();
+        runFrame(*scene);
     }
 }
 BENCHMARK(wholeFrameAtTheTee)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// A frame at the tee whose picture is on screen already: the rules run, and
+// nothing is drawn.
+void stillFrameAtTheTee(benchmark::State& state) {
+    Scene* scene = gameAtTheTee();
+    if (scene == nullptr) {
+        state.SkipWithError("no OpenGL window or setup failed");
+        return;
+    }
+    runFrame(*scene);
+    for (auto _ : state) {
+        runFrame(*scene);
+    }
+}
+BENCHMARK(stillFrameAtTheTee)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // One step of a ball rolling on the near field towards the hazard: the
 // contact pass meets every piece, the field is touched and bounces it.

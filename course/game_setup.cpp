@@ -8,6 +8,7 @@
 #include "app/process_state.h"
 #include "course/course_table.h"
 #include "course/start_point.h"
+#include "game/frame_sequence.h"
 #include "game/scene.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
@@ -39,6 +40,8 @@ int setupGame(Scene& scene) {
         madeElements.emplace_back(element);
     }
     madeMovers.emplace_back(mover);
+    // Nothing of this game is on screen yet.
+    redrawWindow();
 
     counterFrequency = platform().counterFrequency();
     if (counterFrequency == 0) {

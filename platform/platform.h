@@ -54,6 +54,9 @@ public:
     // Removes at most one pending event and tells whether it took one. A
     // posted quit comes after the events that were pending when it was posted.
     virtual bool peekEvent(Event& event) = 0;
+    // As peekEvent, but when no event is pending, blocks until one arrives or
+    // the timeout (milliseconds) has passed. False when none came.
+    virtual bool waitEvent(Event& event, int timeoutMilliseconds) = 0;
     // Delivers the event to the window's procedure and returns its result.
     virtual long dispatchEvent(const Event& event) = 0;
     // What the window does with an event its procedure does not handle: a

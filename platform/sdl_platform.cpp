@@ -158,20 +158,40 @@ std::string SdlPlatform::lastError() const {
     return error;
 }
 
+Event SdlPlatform::take(const SDL_Event& sdlEvent) {
+    if (sdlEvent.type == SDL_QUIT) {
+        terminationRequested = true;
+    }
+    return translate(sdlEvent);
+}
+
+// The game drops events while the ball moves, a close request among them.
+// A window manager's close can be clicked again; a termination signal
+// cannot, so it is asked again until the game has posted its quit.
+bool SdlPlatform::repeatTermination(Event& event) const {
+    if (terminationRequested && !quitPosted) {
+        event = Event{Message::CloseRequest, 0, 0};
+        return true;
+    }
+    return false;
+}
+
 bool SdlPlatform::peekEvent(Event& event) {
     SDL_Event sdlEvent;
     if (SDL_PollEvent(&sdlEvent) != 0) {
-        if (sdlEvent.type == SDL_QUIT) {
-            terminationRequested = true;
-        }
-        event = translate(sdlEvent);
+        event = take(sdlEvent);
         return true;
     }
-    // The game drops events while the ball moves, a close request among them.
-    // A window manager's close can be clicked again; a termination signal
-    // cannot, so it is asked again until the game has posted its quit.
-    if (terminationRequested && !quitPosted) {
-        event = Event{Message::CloseRequest, 0, 0};
+    return repeatTermination(event);
+}
+
+bool SdlPlatform::waitEvent(Event& event, int timeoutMilliseconds) {
+    if (peekEvent(event)) {
+        return true;
+    }
+    SDL_Event sdlEvent;
+    if (SDL_WaitEventTimeout(&sdlEvent, timeoutMilliseconds) != 0) {
+        event = take(sdlEvent);
         return true;
     }
     return false;
@@ -196,6 +216,8 @@ Event SdlPlatform::translate(const SDL_Event& sdlEvent) const {
                 case SDL_WINDOWEVENT_CLOSE:
                     return Event{Message::CloseRequest, 0, 0};
                 case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
                     return Event{Message::Paint, 0, 0};
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
                     int width = sdlEvent.window.data1;

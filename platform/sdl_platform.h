@@ -29,6 +29,7 @@ public:
     std::string lastError() const override;
 
     bool peekEvent(Event& event) override;
+    bool waitEvent(Event& event, int timeoutMilliseconds) override;
     long dispatchEvent(const Event& event) override;
     long defaultHandling(const Event& event) override;
     void postQuit(int exitCode) override;
@@ -55,6 +56,11 @@ public:
 
 private:
     bool fail(const std::string& what);
+    // Our event for an SDL event just removed from the queue.
+    Event take(const SDL_Event& sdlEvent);
+    // The close request asked again after a termination signal, until the
+    // game has posted its quit.
+    bool repeatTermination(Event& event) const;
 
     WindowProcedure procedure = nullptr;
     SDL_Window* window = nullptr;

@@ -14,6 +14,9 @@
 
 namespace {
 
+// Milliseconds: a wait that should end at once would stand out as a hang.
+constexpr int longWait = 5000;
+
 // What the window procedure was given, in order.
 std::vector<Event> delivered;
 
@@ -165,6 +168,8 @@ TEST_F(SdlPlatformTest, TranslatesSdlEventsIntoTheGamesEvents) {
         {"close button", windowEvent(SDL_WINDOWEVENT_CLOSE), {Message::CloseRequest, 0, 0}},
         {"quit request (SIGTERM)", quit, {Message::CloseRequest, 0, 0}},
         {"exposed", windowEvent(SDL_WINDOWEVENT_EXPOSED), {Message::Paint, 0, 0}},
+        {"shown", windowEvent(SDL_WINDOWEVENT_SHOWN), {Message::Paint, 0, 0}},
+        {"restored", windowEvent(SDL_WINDOWEVENT_RESTORED), {Message::Paint, 0, 0}},
         {"focus", windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), {Message::Other, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -237,6 +242,31 @@ TEST_F(SdlPlatformTest, ATerminationRequestIsAskedAgainUntilTheQuitIsPosted) {
     ASSERT_TRUE(platform.peekEvent(event));
     EXPECT_EQ(event.message, Message::Quit);
     EXPECT_FALSE(platform.peekEvent(event));
+}
+
+TEST_F(SdlPlatformTest, AWaitTakesWhatIsPendingOrEndsEmptyAtItsTimeout) {
+    Event event{};
+    while (platform.peekEvent(event)) {
+    }
+    EXPECT_FALSE(platform.waitEvent(event, 10));
+
+    SDL_Event press{};
+    press.type = SDL_KEYDOWN;
+    press.key.keysym.sym = SDLK_UP;
+    SDL_PushEvent(&press);
+    ASSERT_TRUE(platform.waitEvent(event, longWait));
+    EXPECT_EQ(event.message, Message::KeyDown);
+    EXPECT_EQ(event.wParam, VirtualKey::up);
+
+    // A termination request is asked again at once, as by peekEvent.
+    SDL_Event terminate{};
+    terminate.type = SDL_QUIT;
+    SDL_PushEvent(&terminate);
+    for (int asked = 0; asked < 2; ++asked) {
+        SCOPED_TRACE(asked);
+        ASSERT_TRUE(platform.waitEvent(event, longWait));
+        EXPECT_EQ(event.message, Message::CloseRequest);
+    }
 }
 
 TEST_F(SdlPlatformTest, TheCounterAdvancesAndSleepsLastAboutAsAskedFor) {

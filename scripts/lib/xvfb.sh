@@ -8,6 +8,9 @@
 #                          and runs the sourcing script again inside it with ARGS,
 #                          ending with its status; inside that server it returns
 #   xvfb_exec COMMAND      runs a command in a private Xvfb in place of the shell
+#   start_xvfb             starts a private Xvfb in the background, for a script
+#                          that needs the server's own process (to measure it,
+#                          or a fresh server per run): sets DISPLAY and xvfb_pid
 
 xvfb_screen="-screen 0 1024x768x24"
 # The sourcing script, found again wherever it has changed directory to.
@@ -25,4 +28,21 @@ run_in_own_xvfb() {
   in_own_xvfb && return 0
   export QUINDLE_IN_XVFB=1
   xvfb_exec bash "$xvfb_script" "$@"
+}
+
+start_xvfb() {
+  local display_file number=""
+  display_file=$(mktemp)
+  # shellcheck disable=SC2086  # the screen option is several words
+  Xvfb -displayfd 3 $xvfb_screen -nolisten tcp 3>"$display_file" 2>/dev/null &
+  # shellcheck disable=SC2034  # read by the sourcing script
+  xvfb_pid=$!
+  for _ in $(seq 50); do
+    number=$(cat "$display_file")
+    [ -n "$number" ] && break
+    sleep 0.1
+  done
+  rm -f "$display_file"
+  [ -n "$number" ] || { echo "Xvfb did not start" >&2; return 1; }
+  export DISPLAY=:$number
 }

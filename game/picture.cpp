@@ -1,0 +1,37 @@
+#include "game/picture.h"
+
+#include <GL/gl.h>
+
+#include "app/process_state.h"
+#include "physics/course_element.h"
+
+bool operator==(const Picture& a, const Picture& b) {
+    return a.ball == b.ball &&
+           a.eye == b.eye &&
+           a.target == b.target &&
+           a.up == b.up &&
+           a.clubShown == b.clubShown &&
+           a.clubPosition == b.clubPosition &&
+           a.clubAim == b.clubAim &&
+           a.clubSwing == b.clubSwing &&
+           a.viewport == b.viewport;
+}
+
+bool operator!=(const Picture& a, const Picture& b) {
+    return !(a == b);
+}
+
+Picture currentPicture(const CourseElement& ball, bool ballMoving) {
+    // Without a current context the query leaves the zeros.
+    std::array<GLint, 4> viewport = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport.data());
+    return Picture{ball.position(),
+                   camera.eye(),
+                   camera.target(),
+                   camera.up(),
+                   !ballMoving,
+                   club.position(),
+                   club.aimAngle(),
+                   club.swingAngle(),
+                   {viewport[0], viewport[1], viewport[2], viewport[3]}};
+}
