@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/icon.h"
 #include "app/process_state.h"
 #include "app/shell.h"
 #include "course/course_table.h"
@@ -12,6 +13,7 @@
 #include "game/scene.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
+#include "platform/data_file.h"
 #include "platform/sdl_platform.h"
 
 namespace {
@@ -96,5 +98,16 @@ void moverStepOverTheCourse(benchmark::State& state) {
     }
 }
 BENCHMARK(moverStepOverTheCourse)->Unit(benchmark::kMicrosecond);
+
+// What the shell adds to the start-up: the window's icon, drawn once, and the
+// search for the club's picture (found in the working directory at best, in
+// the installed data folder at worst: the benchmark's folder has neither).
+void windowIconAndPictureSearch(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(drawIcon(64));
+        benchmark::DoNotOptimize(findDataFile("club.bmp"));
+    }
+}
+BENCHMARK(windowIconAndPictureSearch)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -23,7 +23,7 @@ public:
     // Starts SDL's video; fails when no display can be opened.
     bool registerWindowClass(const WindowClass& windowClass) override;
     // The outer size is the client size here: SDL places and sizes the
-    // client area. Fails when the window or its OpenGL surface cannot be
+    // client area. The icon is the window manager's to show. Fails when the window or its OpenGL surface cannot be
     // made, or when the procedure answers Create with -1.
     bool createWindow(const WindowSpec& windowSpec) override;
     std::string lastError() const override;
@@ -56,6 +56,7 @@ public:
 
 private:
     bool fail(const std::string& what);
+    void setIcon(const RgbaPicture& icon);
     // Our event for an SDL event just removed from the queue.
     Event take(const SDL_Event& sdlEvent);
     // The close request asked again after a termination signal, until the

@@ -7,6 +7,5 @@ scripts/install-deps.sh play
 
 cmake --preset release
 cmake --build --preset release -j "$(nproc)"
-# The game reads its club picture from the working directory.
-cd build/release
-exec ./quindle-golf
+echo "Starting Quindle Golf: close its window to quit."
+exec build/release/quindle-golf

@@ -55,14 +55,11 @@ rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$game/status"; }
 
 # The id of the top-level window whose name is the given caption, if any.
 # SDL's message box names itself in UTF-8, which xdotool search does not read.
-# A window that goes away during the walk of the tree fails the walk (and,
-# unchecked, the whole run): walk it again.
+# A window that goes away while xwininfo walks the tree (the game's own, as
+# it ends) makes xwininfo fail: there is no box to find then.
 box() {
-  local tree=""
-  for _ in 1 2 3; do
-    tree=$(xwininfo -root -tree 2>/dev/null) && break
-  done
-  awk -v name="\"$1\":" 'index($0, name) { print $1; exit }' <<<"$tree"
+  { xwininfo -root -tree 2>/dev/null || true; } |
+    awk -v name="\"$1\":" 'index($0, name) { print $1; exit }'
 }
 
 wins=0

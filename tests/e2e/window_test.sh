@@ -2,8 +2,8 @@
 # End to end: the real program in a real X server.
 #   window_test.sh GAME SEND_CLOSE
 # Without a display the game must refuse to start, with one line of reason.
-# Under Xvfb a 400 x 400 window titled "Quindle Golf" must appear at
-# (100, 100) and keep running; a window manager's close request, and SIGTERM,
+# Under Xvfb a 400 x 400 window titled "Quindle Golf", with the game's icon,
+# must appear at (100, 100) and keep running; a window manager's close request, and SIGTERM,
 # must each end it with status 0.
 set -euo pipefail
 # shellcheck source=scripts/lib/xvfb.sh
@@ -63,6 +63,8 @@ for expected in "Absolute upper-left X:  100" "Absolute upper-left Y:  100" \
                 "Width: 400" "Height: 400"; do
   grep -q "$expected" <<<"$geometry" || fail "expected \"$expected\" in: $geometry"
 done
+icon=$(xprop -id "$window" _NET_WM_ICON)
+grep -q "Icon (64 x 64)" <<<"$icon" || fail "the window has no 64 x 64 icon: ${icon:0:200}"
 sleep 1
 kill -0 "$pid" 2>/dev/null || fail "the game ended on its own: $(cat "$work/stderr")"
 # The game drops every event while the ball moves, a close request among
