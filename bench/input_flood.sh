@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# A flood of pointer moves at the real game under its own Xvfb, then a
+# window manager's close request: prints how many moves were sent, resident
+# memory before, at the end of the flood and 5 s later, and how long the
+# game took to end after the close (given up after 120 s).
+#   bench/input_flood.sh GAME SEND_CLOSE SECONDS
+set -euo pipefail
+
+if [ -z "${QUINDLE_IN_XVFB:-}" ]; then
+  QUINDLE_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+
+game=$(realpath "$1")
+send_close=$(realpath "$2")
+seconds=$3
+cd "$(dirname "$game")"  # where club.bmp is
+
+"$game" 2>/dev/null &
+pid=$!
+window=$(timeout 10 xdotool search --sync --name '^Quindle Golf$' | head -n 1)
+sleep 2
+rss() { awk '/VmRSS/ { print $2 }' "/proc/$pid/status"; }
+before=$(rss)
+
+sent=0
+end=$((SECONDS + seconds))
+while [ "$SECONDS" -lt "$end" ]; do
+  awk -v w="$window" 'BEGIN {
+    for (i = 0; i < 5000; i++) printf "mousemove --window %s %d %d\n", w, 20 + i % 360, 20 + (i * 7) % 360
+  }' | xdotool -
+  sent=$((sent + 5000))
+done
+flooded=$(rss)
+
+"$send_close" "$window"
+closed=$(date +%s.%N)
+for _ in $(seq 2400); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.05
+done
+ended=$(date +%s.%N)
+if kill -0 "$pid" 2>/dev/null; then
+  later=$(rss)
+  kill -KILL "$pid"
+  delay="more than 120"
+else
+  later="-"
+  delay=$(echo "$ended - $closed" | bc)
+fi
+echo "moves sent: $sent in ${seconds} s"
+echo "resident memory: before $before kB, after the flood $flooded kB, 120 s after the close ${later} kB"
+echo "close took: $delay s"
