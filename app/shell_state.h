@@ -19,7 +19,7 @@ extern std::int64_t counterFrequency;
 // The counter reading at which the last frame wait ended.
 extern std::int64_t lastFrameCounter;
 // True while the ball moves; written only by the frame. Events taken while it
-// is true are dropped.
+// is true are dropped, but a close request, which is kept until it is false.
 extern bool ballMoving;
 
 // Shows the "OpenGL Error" box for a non-zero code and tells whether it did.
