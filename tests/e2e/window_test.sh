@@ -117,7 +117,11 @@ after=$(rss)
 wait_for_end
 [ "$status" -eq 0 ] || fail "the close after the flood gave status $status"
 [ "$waited" -le 20 ] || fail "the close after the flood took $waited tenths of a second"
-[ $((after - before)) -le 10240 ] || fail "resident memory grew from $before to $after kB"
+# AddressSanitizer holds freed memory back for a while, so its build's
+# resident memory says nothing about the game's.
+if [ -z "${ASAN_OPTIONS:-}" ]; then
+  [ $((after - before)) -le 10240 ] || fail "resident memory grew from $before to $after kB"
+fi
 echo "ended with status 0, $waited tenths of a second after the close; resident $before -> $after kB"
 
 echo "== a 32767 x 32767 window, under a window manager"
