@@ -2,7 +2,7 @@
 # A flood of pointer moves at the real game under its own Xvfb, then a
 # window manager's close request: prints how many moves were sent, resident
 # memory before, at the end of the flood and 5 s later, and how long the
-# game took to end after the close (given up after 120 s).
+# game took to end after the close (given up after 120 s, when it is killed).
 #   bench/input_flood.sh GAME SEND_CLOSE SECONDS
 set -euo pipefail
 
@@ -31,6 +31,8 @@ while [ "$SECONDS" -lt "$end" ]; do
   sent=$((sent + 5000))
 done
 flooded=$(rss)
+sleep 5
+settled=$(rss)
 
 "$send_close" "$window"
 closed=$(date +%s.%N)
@@ -40,13 +42,11 @@ for _ in $(seq 2400); do
 done
 ended=$(date +%s.%N)
 if kill -0 "$pid" 2>/dev/null; then
-  later=$(rss)
   kill -KILL "$pid"
   delay="more than 120"
 else
-  later="-"
   delay=$(echo "$ended - $closed" | bc)
 fi
 echo "moves sent: $sent in ${seconds} s"
-echo "resident memory: before $before kB, after the flood $flooded kB, 120 s after the close ${later} kB"
+echo "resident memory: before $before kB, at the end of the flood $flooded kB, 5 s later $settled kB"
 echo "close took: $delay s"
