@@ -24,28 +24,38 @@
 
 namespace {
 
+// The game in a 400 × 400 window on the offscreen driver, set up, and the
+// drop at start played until the ball rests at the tee. False, with the
+// benchmark skipped, when that cannot be done.
+bool gameAtTheTee(SdlPlatform& platform, Scene& scene, benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("LP_NUM_THREADS", "2", 0);
+    shellPlatform = &platform;
+    const WindowSpec windowSpec{"MyClass", "Quindle Golf", 100, 100, 400, 400, true,
+                                PixelFormat{true, 32, 16}};
+    if (!platform.registerWindowClass(WindowClass{"MyClass", windowProc}) ||
+        !platform.createWindow(windowSpec)) {
+        state.SkipWithError("no OpenGL window");
+        return false;
+    }
+    if (setupGame(scene) != 0) {
+        state.SkipWithError("setup failed");
+        return false;
+    }
+    while (ball->velocity().length() > 0.0 || ballMoving) {
+        runFrame(scene);
+    }
+    return true;
+}
+
 // A frame with the ball at rest at the tee: the whole course, the hole and
 // the club are drawn, which is the dearest frame and the one the game shows
 // most. Counts the processor time of every thread, llvmpipe's included.
 void wholeFrameAtTheTee(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("LP_NUM_THREADS", "2", 0);
     SdlPlatform platform;
-    shellPlatform = &platform;
-    const WindowSpec windowSpec{"MyClass", "Quindle Golf", 100, 100, 400, 400, true,
-                          PixelFormat{true, 32, 16}};
-    if (!platform.registerWindowClass(WindowClass{"MyClass", windowProc}) ||
-        !platform.createWindow(windowSpec)) {
-        state.SkipWithError("no OpenGL window");
-        return;
-    }
     Scene scene;
-    if (setupGame(scene) != 0) {
-        state.SkipWithError("setup failed");
+    if (!gameAtTheTee(platform, scene, state)) {
         return;
-    }
-    while (ball->velocity().length() > 0.0 || ballMoving) {
-        runFrame(scene);
     }
     for (auto _ : state) {
         runFrame(scene);
@@ -98,24 +108,10 @@ std::string writeLargePicture(int side) {
 // shows an 8192 × 8192 picture: what such a picture adds to every frame.
 // Reports the frames a second that the two together leave.
 void frameWithAnEightKPictureClub(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("LP_NUM_THREADS", "2", 0);
     SdlPlatform platform;
-    shellPlatform = &platform;
-    const WindowSpec windowSpec{"MyClass", "Quindle Golf", 100, 100, 400, 400, true,
-                                PixelFormat{true, 32, 16}};
-    if (!platform.registerWindowClass(WindowClass{"MyClass", windowProc}) ||
-        !platform.createWindow(windowSpec)) {
-        state.SkipWithError("no OpenGL window");
-        return;
-    }
     Scene scene;
-    if (setupGame(scene) != 0) {
-        state.SkipWithError("setup failed");
+    if (!gameAtTheTee(platform, scene, state)) {
         return;
-    }
-    while (ball->velocity().length() > 0.0 || ballMoving) {
-        runFrame(scene);
     }
     const std::string folder = writeLargePicture(8192);
     char previous[4096];
