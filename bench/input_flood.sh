@@ -26,7 +26,8 @@ sent=0
 end=$((SECONDS + seconds))
 while [ "$SECONDS" -lt "$end" ]; do
   awk -v w="$window" 'BEGIN {
-    for (i = 0; i < 5000; i++) printf "mousemove --window %s %d %d\n", w, 20 + i % 360, 20 + (i * 7) % 360
+    for (i = 0; i < 5000; i++)
+      printf "mousemove --window %s %d %d\n", w, 20 + i % 360, 20 + (i * 7) % 360
   }' | xdotool -
   sent=$((sent + 5000))
 done
@@ -45,7 +46,7 @@ if kill -0 "$pid" 2>/dev/null; then
   kill -KILL "$pid"
   delay="more than 120"
 else
-  delay=$(echo "$ended - $closed" | bc)
+  delay=$(awk -v a="$ended" -v b="$closed" 'BEGIN { printf "%.3f", a - b }')
 fi
 echo "moves sent: $sent in ${seconds} s"
 echo "resident memory: before $before kB, at the end of the flood $flooded kB, 5 s later $settled kB"

@@ -12,7 +12,7 @@ play_packages=(
 )
 test_packages=(
   libgtest-dev libbenchmark-dev
-  xvfb xauth xfonts-base xdotool x11-utils libx11-dev imagemagick
+  xvfb xauth xfonts-base xdotool x11-utils libx11-dev imagemagick openbox
   clang libclang-rt-dev
   desktop-file-utils
 )

@@ -122,7 +122,8 @@ shot turned
 # Drags from near the top edge to above the window raise the club: three of
 # them leave it drawn at the resting ball (read as moves down, they strike).
 for _ in 1 2 3; do
-  xdotool mousemove --window "$window" 200 10 mousedown 1 mousemove "$((X + 200))" "$((Y - 50))" mouseup 1
+  xdotool mousemove --window "$window" 200 10 mousedown 1 \
+    mousemove "$((X + 200))" "$((Y - 50))" mouseup 1
   sleep 0.2
 done
 sleep 0.5

@@ -110,7 +110,8 @@ sleep 1
 rss() { awk '/VmRSS/ { print $2 }' "/proc/$pid/status"; }
 before=$(rss)
 awk -v w="$window" 'BEGIN {
-  for (i = 0; i < 20000; i++) printf "mousemove --window %s %d %d\n", w, 20 + i % 360, 20 + (i * 7) % 360
+  for (i = 0; i < 20000; i++)
+    printf "mousemove --window %s %d %d\n", w, 20 + i % 360, 20 + (i * 7) % 360
 }' | xdotool -
 after=$(rss)
 "$send_close" "$window"
@@ -122,7 +123,8 @@ wait_for_end
 if [ -z "${ASAN_OPTIONS:-}" ]; then
   [ $((after - before)) -le 10240 ] || fail "resident memory grew from $before to $after kB"
 fi
-echo "ended with status 0, $waited tenths of a second after the close; resident $before -> $after kB"
+echo "ended with status 0, $waited tenths of a second after the close;" \
+  "resident $before -> $after kB"
 
 echo "== a 32767 x 32767 window, under a window manager"
 openbox >/dev/null 2>&1 &
@@ -133,7 +135,8 @@ sleep 0.5
 xdotool windowsize "$window" 32767 32767
 sleep 1
 kill -0 "$pid" 2>/dev/null || fail "the game ended in the huge window: $(cat "$work/stderr")"
-xwininfo -id "$window" | grep -q "Width: 8192" || fail "the window grew past 8192: $(xwininfo -id "$window")"
+xwininfo -id "$window" | grep -q "Width: 8192" ||
+  fail "the window grew past 8192: $(xwininfo -id "$window")"
 "$send_close" "$window"
 wait_for_end
 kill "$manager"
