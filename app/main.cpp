@@ -6,5 +6,6 @@
 
 int main() {
     SdlPlatform platform;
-    return runShell(platform, GameHooks{setupGame, runFrame, onKey, onMouse});
+    return runShell(platform,
+                    GameHooks{setupGame, runFrame, onKey, onMouse, gameIsStill, redrawWindow});
 }

@@ -96,8 +96,13 @@ int runShell(Platform& platform, const GameHooks& game) {
     // frame that finds it at rest: every other event of that time is dropped.
     bool closeKept = false;
     for (;;) {
+        // While nothing can change, the iteration waits for its event; the
+        // frame that follows paces as ever, so after a long wait it comes at
+        // once and catches nothing up.
         Event event{};
-        const bool taken = platform.peekEvent(event);
+        const bool waits = game.still && game.still(scene);
+        const bool taken =
+            waits ? platform.waitEvent(event, longestWaitMilliseconds) : platform.peekEvent(event);
         if (taken && event.message == Message::Quit) {
             return static_cast<int>(event.wParam);
         }
@@ -154,6 +159,11 @@ long windowProc(const Event& event) {
                                    signedHighWord(event.lParam));
             }
             return 0;
+        case Message::Paint:
+            if (currentGame != nullptr && currentGame->repaint) {
+                currentGame->repaint();
+            }
+            return shellPlatform->defaultHandling(event);
         default:
             return shellPlatform->defaultHandling(event);
     }

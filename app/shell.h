@@ -7,7 +7,7 @@
 
 class Scene;
 
-// The four ways the shell reaches the game.
+// The ways the shell reaches the game.
 struct GameHooks {
     // Called once with the empty scene; 1 means the game must not run.
     std::function<int(Scene&)> setup;
@@ -17,7 +17,16 @@ struct GameHooks {
     std::function<void(Message, std::uint64_t)> key;
     // Mouse events: the message and the client coordinates.
     std::function<void(Message, int, int)> mouse;
+    // Whether a frame now would change nothing, so that the loop may wait
+    // for an event instead of pacing; without it every iteration paces.
+    std::function<bool(Scene&)> still;
+    // The window system asks for the window to be drawn again (Paint).
+    std::function<void()> repaint;
 };
+
+// The longest the loop waits for an event while the game is still: a
+// termination request is then seen at once all the same.
+constexpr int longestWaitMilliseconds = 250;
 
 // The whole program on the given platform: opens the window, sets up the
 // game, runs the loop until the quit event and returns the exit status.

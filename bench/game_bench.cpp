@@ -24,45 +24,62 @@
 
 namespace {
 
-// The game in a 400 × 400 window on the offscreen driver, set up, and the
-// drop at start played until the ball rests at the tee. False, with the
-// benchmark skipped, when that cannot be done.
-bool gameAtTheTee(SdlPlatform& platform, Scene& scene, benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("LP_NUM_THREADS", "2", 0);
-    shellPlatform = &platform;
-    const WindowSpec windowSpec{"MyClass", "Quindle Golf", 100, 100, 400, 400, true,
-                                PixelFormat{true, 32, 16}};
-    if (!platform.registerWindowClass(WindowClass{"MyClass", windowProc}) ||
-        !platform.createWindow(windowSpec)) {
-        state.SkipWithError("no OpenGL window");
-        return false;
-    }
-    if (setupGame(scene) != 0) {
-        state.SkipWithError("setup failed");
-        return false;
-    }
-    while (ball->velocity().length() > 0.0 || ballMoving) {
-        runFrame(scene);
-    }
-    return true;
+// The game after setup, with the drop at start settled, in one window and
+// OpenGL context for every run of every benchmark: the club's display list
+// and texture belong to the context they were made in. Null when there is no
+// OpenGL window.
+Scene* gameAtTheTee() {
+    static SdlPlatform platform;
+    static Scene scene;
+    static const bool ready = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("LP_NUM_THREADS", "2", 0);
+        shellPlatform = &platform;
+        const WindowSpec windowSpec{"MyClass", "Quindle Golf", 100, 100, 400, 400, true,
+                                    PixelFormat{true, 32, 16}};
+        if (!platform.registerWindowClass(WindowClass{"MyClass", windowProc}) ||
+            !platform.createWindow(windowSpec) || setupGame(scene) != 0) {
+            return false;
+        }
+        while (ball->velocity().length() > 0.0 || ballMoving) {
+            runFrame(scene);
+        }
+        return true;
+    }();
+    return ready ? &scene : nullptr;
 }
 
-// A frame with the ball at rest at the tee: the whole course, the hole and
-// the club are drawn, which is the dearest frame and the one the game shows
-// most. Counts the processor time of every thread, llvmpipe's included.
+// A frame that draws with the ball at rest at the tee: the whole course, the
+// hole and the club, which is the dearest frame; the window is asked to be
+// drawn again before each, as an expose would. Counts the processor time of
+// every thread, llvmpipe's included.
 void wholeFrameAtTheTee(benchmark::State& state) {
-    SdlPlatform platform;
-    Scene scene;
-    if (!gameAtTheTee(platform, scene, state)) {
+    Scene* scene = gameAtTheTee();
+    if (scene == nullptr) {
+        state.SkipWithError("no OpenGL window or setup failed");
         return;
     }
     for (auto _ : state) {
-        runFrame(scene);
+        redrawWindow();
+        runFrame(*scene);
     }
-    shellPlatform = nullptr;
 }
 BENCHMARK(wholeFrameAtTheTee)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// A frame at the tee whose picture is on screen already: the rules run, and
+// nothing is drawn.
+void stillFrameAtTheTee(benchmark::State& state) {
+    Scene* scene = gameAtTheTee();
+    if (scene == nullptr) {
+        state.SkipWithError("no OpenGL window or setup failed");
+        return;
+    }
+    runFrame(*scene);
+    for (auto _ : state) {
+        runFrame(*scene);
+    }
+}
+BENCHMARK(stillFrameAtTheTee)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // Writes a 24-bit picture of side × side pixels, in grey stripes, as
 // club.bmp in a new folder, and returns the folder.
@@ -104,38 +121,46 @@ std::string writeLargePicture(int side) {
     return folder;
 }
 
+// A club like the game's, standing at the resting ball, that shows an
+// 8192 × 8192 picture, written for it in a scratch folder. Made once: its
+// texture belongs to the one context. Null when the picture cannot be made.
+Club* clubWithAnEightKPicture() {
+    static Club* club = [] () -> Club* {
+        const std::string folder = writeLargePicture(8192);
+        char previous[4096];
+        if (folder.empty() || getcwd(previous, sizeof previous) == nullptr ||
+            chdir(folder.c_str()) != 0) {
+            return nullptr;
+        }
+        static Club largeClub(ball->position());
+        const bool back = chdir(previous) == 0;
+        std::remove((folder + "/club.bmp").c_str());
+        rmdir(folder.c_str());
+        largeClub.draw();  // the first draw uploads the picture
+        return back ? &largeClub : nullptr;
+    }();
+    return club;
+}
+
 // The tee frame, and then a second club drawn beside the game's own, which
 // shows an 8192 × 8192 picture: what such a picture adds to every frame.
 // Reports the frames a second that the two together leave.
 void frameWithAnEightKPictureClub(benchmark::State& state) {
-    SdlPlatform platform;
-    Scene scene;
-    if (!gameAtTheTee(platform, scene, state)) {
+    Scene* scene = gameAtTheTee();
+    Club* largeClub = scene != nullptr ? clubWithAnEightKPicture() : nullptr;
+    if (largeClub == nullptr) {
+        state.SkipWithError("no OpenGL window, setup failed or no picture");
         return;
     }
-    const std::string folder = writeLargePicture(8192);
-    char previous[4096];
-    if (folder.empty() || getcwd(previous, sizeof previous) == nullptr ||
-        chdir(folder.c_str()) != 0) {
-        state.SkipWithError("cannot write the picture");
-        return;
-    }
-    Club largeClub(ball->position());
-    if (chdir(previous) != 0) {
-        state.SkipWithError("cannot go back to the working directory");
-    }
-    std::remove((folder + "/club.bmp").c_str());
-    rmdir(folder.c_str());
-    largeClub.draw();  // the first draw uploads the picture
     glFinish();
     for (auto _ : state) {
-        runFrame(scene);
-        largeClub.draw();
+        redrawWindow();
+        runFrame(*scene);
+        largeClub->draw();
         glFinish();
     }
     state.counters["frames_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    shellPlatform = nullptr;
 }
 BENCHMARK(frameWithAnEightKPictureClub)->Unit(benchmark::kMillisecond)->UseRealTime();
 

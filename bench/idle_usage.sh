@@ -1,38 +1,141 @@
 #!/usr/bin/env bash
-# The whole game idling at the tee under Xvfb: processor use as a share of one
-# core over a measured stretch, and resident memory at its end.
-#   bench/idle_usage.sh GAME [SECONDS]
-# GAME is the built quindle-golf; it runs in its own folder, where club.bmp is.
-# LP_NUM_THREADS, when set, overrides the software renderer's threads that
+# Whole builds of the game side by side under Xvfb, in turns, so that a busy
+# machine weighs on each alike. Each turn starts a private X server and one
+# game, and measures three stretches in it:
+#   idle     the ball at rest at the tee, no input, for SECONDS
+#   rolling  the first 0.8 s of the ball's roll after a stroke from the tee
+#   taps     a left-arrow tap ten times a second, for SECONDS
+# For each: the game's and the X server's processor time as a share of one
+# core, the frames presented a second, the game's processor time per frame
+# presented, and the game's resident memory at the end of the stretch.
+#   bench/idle_usage.sh [-s SECONDS] [-r TURNS] GAME...
+# GAME is a built quindle-golf; it runs in its own folder, where club.bmp is.
+# Frames are counted by bench/swap_count.cpp, preloaded into every game: the
+# library is taken from SWAP_COUNTER, or from the bench folder beside the
+# first GAME. LP_NUM_THREADS, when set, overrides the renderer threads that
 # the game chooses itself.
 set -euo pipefail
 
-if [ -z "${QUINDLE_IN_XVFB:-}" ]; then
-  QUINDLE_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
-
-game=$(realpath "$1")
-seconds=${2:-10}
-cd "$(dirname "$game")"
-"$game" &
-pid=$!
-trap 'kill "$pid" 2>/dev/null && wait "$pid" || true' EXIT
-
-# Let the window open and the ball settle at the tee.
-sleep 3
-
-ticks() {  # utime + stime of the whole process, in clock ticks
-  awk '{ print $14 + $15 }' "/proc/$pid/stat"
+seconds=10
+turns=3
+while getopts "s:r:" option; do
+  case $option in
+    s) seconds=$OPTARG ;;
+    r) turns=$OPTARG ;;
+    *) exit 2 ;;
+  esac
+done
+shift $((OPTIND - 1))
+[ $# -ge 1 ] || { echo "usage: $0 [-s SECONDS] [-r TURNS] GAME..." >&2; exit 2; }
+games=()
+for game in "$@"; do
+  games+=("$(realpath "$game")")
+done
+counter=$(realpath "${SWAP_COUNTER:-$(dirname "${games[0]}")/bench/libswap_count.so}")
+[ -f "$counter" ] || { echo "no frame counter at $counter: build the benchmarks" >&2; exit 2; }
+work=$(mktemp -d)
+xpid=
+pid=
+stop() {
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true; fi
+  if [ -n "$xpid" ]; then kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null || true; fi
+  pid=
+  xpid=
 }
-before=$(ticks)
-start=$(date +%s.%N)
-sleep "$seconds"
-after=$(ticks)
-end=$(date +%s.%N)
-rss=$(awk '/^VmRSS/ { print $2 }' "/proc/$pid/status")
-hz=$(getconf CLK_TCK)
+trap 'stop; rm -rf "$work"' EXIT
 
-awk -v t=$((after - before)) -v hz="$hz" -v s="$start" -v e="$end" -v rss="$rss" 'BEGIN {
-  printf "processor use: %.1f %% of one core over %.1f s\n", 100 * t / hz / (e - s), e - s
-  printf "resident memory: %.1f MiB\n", rss / 1024
-}'
+# cpu_ns PID: processor time of all the process's threads, nanoseconds.
+cpu_ns() {
+  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%.0f", n }'
+}
+presented() {
+  stat -c %s "$work/swaps"
+}
+now_ns() {
+  date +%s%N
+}
+# Readings at the start of a stretch.
+begin() {
+  t0=$(now_ns)
+  g0=$(cpu_ns "$pid")
+  x0=$(cpu_ns "$xpid")
+  f0=$(presented)
+}
+# end NAME: the stretch's figures as one line.
+end() {
+  local t1 g1 x1 f1 rss
+  t1=$(now_ns)
+  g1=$(cpu_ns "$pid")
+  x1=$(cpu_ns "$xpid")
+  f1=$(presented)
+  rss=$(awk '/^VmRSS/ { print $2 }' "/proc/$pid/status")
+  awk -v build="$build" -v name="$1" -v t=$((t1 - t0)) -v g=$((g1 - g0)) -v x=$((x1 - x0)) \
+      -v f=$((f1 - f0)) -v rss="$rss" 'BEGIN {
+    printf "%-8s %-40s %7.2f %7.2f %8.1f %9s %8.1f\n", name, build, 100 * g / t, 100 * x / t,
+      f / (t / 1e9), (f > 0 ? sprintf("%.2f", g / f / 1e6) : "-"), rss / 1024
+  }' | tee -a "$work/lines"
+}
+
+# turn GAME: one game in a fresh X server, its three stretches.
+turn() {
+  build=$1
+  : >"$work/swaps"
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+  xpid=$!
+  for _ in $(seq 50); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  export DISPLAY=:$(cat "$work/display")
+  (cd "$(dirname "$1")" && LD_PRELOAD="$counter" QUINDLE_SWAP_LOG="$work/swaps" exec "$1") &
+  pid=$!
+  window=$(timeout 10 xdotool search --sync --name '^Quindle Golf$' | head -n 1)
+  sleep 3  # the window opens and the ball settles at the tee
+
+  begin
+  sleep "$seconds"
+  end idle
+
+  # Two swing steps down and the strike: the ball rolls for about a second.
+  for _ in 1 2 3; do
+    xdotool mousemove --window "$window" 200 200 mousedown 1 \
+      mousemove --window "$window" 200 250 mouseup 1
+    sleep 0.2
+  done
+  begin
+  sleep 0.8
+  end rolling
+  sleep 3
+
+  begin
+  xdotool key --window "$window" --repeat $((seconds * 10)) --repeat-delay 88 Left
+  end taps
+  stop
+}
+
+printf "%-8s %-40s %7s %7s %8s %9s %8s\n" stretch build "game %" "X %" frames/s \
+  "ms/frame" "RSS MiB"
+for ((round = 1; round <= turns; ++round)); do
+  for game in "${games[@]}"; do
+    turn "$game"
+  done
+done
+
+echo
+echo "medians of $turns turns:"
+sort -k1,1 -k2,2 "$work/lines" | awk '
+  function median(list,   n, a, i, j, v) {
+    n = split(list, a, " ")
+    for (i = 2; i <= n; ++i) { v = a[i]; for (j = i - 1; j >= 1 && a[j] + 0 > v + 0; --j) a[j + 1] = a[j]; a[j + 1] = v }
+    return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+  }
+  { key = $1 " " $2; keys[key] = 1; for (c = 3; c <= 7; ++c) values[key, c] = values[key, c] " " $c }
+  END {
+    for (key in keys) {
+      split(key, k, " ")
+      printf "%-8s %-40s %7.2f %7.2f %8.1f %9s %8.1f\n", k[1], k[2], median(values[key, 3]),
+        median(values[key, 4]), median(values[key, 5]),
+        (values[key, 6] ~ /-/ ? "-" : sprintf("%.2f", median(values[key, 6]))), median(values[key, 7])
+    }
+  }' | sort

@@ -40,7 +40,7 @@ void drawHeadFace(float faceZ, float bottomGrey, float bottomZ) {
 }  // namespace
 
 Club::Club(Vector3 position)
-    : position(position),
+    : positionPoint(position),
       aimDegrees(0),
       swingDegrees(restingSwing),
       previousSwingDegrees(restingSwing),
@@ -118,10 +118,10 @@ void Club::applyPlacement() const {
     const double a = aimDegrees * pi / 180;
     const double s = swingDegrees * pi / 180;
     const double length = clubLength;
-    glTranslatef(static_cast<float>(position.x + length * std::sin(s) * std::sin(a) -
+    glTranslatef(static_cast<float>(positionPoint.x + length * std::sin(s) * std::sin(a) -
                                     0.1 * std::cos(a)),
-                 static_cast<float>(position.y + length * (1 - std::cos(s))),
-                 static_cast<float>(position.z + length * std::sin(s) * std::cos(a) +
+                 static_cast<float>(positionPoint.y + length * (1 - std::cos(s))),
+                 static_cast<float>(positionPoint.z + length * std::sin(s) * std::cos(a) +
                                     0.1 * std::sin(a)));
     glRotatef(static_cast<float>(aimDegrees), 0, 1, 0);
     glRotatef(static_cast<float>(-swingDegrees), 1, 0, 0);
@@ -175,7 +175,7 @@ void Club::drawHead() const {
 }
 
 void Club::setPosition(Vector3 newPosition) {
-    position = newPosition;
+    positionPoint = newPosition;
 }
 
 void Club::reset() {
@@ -196,6 +196,10 @@ void Club::swing(double degrees) {
     } else if (swingDegrees < lowestSwing) {
         swingDegrees = lowestSwing;
     }
+}
+
+Vector3 Club::position() const {
+    return positionPoint;
 }
 
 double Club::aimAngle() const {

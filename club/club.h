@@ -34,6 +34,7 @@ public:
     // angle before the call.
     void swing(double degrees);
 
+    Vector3 position() const;
     double aimAngle() const;
     double swingAngle() const;
     double previousSwingAngle() const;
@@ -55,7 +56,7 @@ private:
     void drawShaft() const;
     void drawHead() const;
 
-    Vector3 position;
+    Vector3 positionPoint;  // where the club stands: the ball it is placed at
     double aimDegrees;  // about the vertical axis
     double swingDegrees;  // swung back, 6 to 135
     double previousSwingDegrees;  // before the last swing

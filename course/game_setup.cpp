@@ -9,6 +9,7 @@
 #include "course/course_table.h"
 #include "course/game_objects.h"
 #include "course/start_point.h"
+#include "game/frame_sequence.h"
 #include "game/scene.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
@@ -40,6 +41,8 @@ int setupGame(Scene& scene) {
         madeElements.emplace_back(element);
     }
     madeMovers.emplace_back(mover);
+    // Nothing of this game is on screen yet.
+    redrawWindow();
 
     counterFrequency = shellPlatform->counterFrequency();
     if (counterFrequency == 0) {

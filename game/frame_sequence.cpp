@@ -1,6 +1,7 @@
 #include "game/frame_sequence.h"
 
 #include <cmath>
+#include <optional>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -8,6 +9,7 @@
 #include "app/shell_state.h"
 #include "course/game_objects.h"
 #include "course/start_point.h"
+#include "game/picture.h"
 #include "game/scene.h"
 #include "physics/ball_mover.h"
 
@@ -20,6 +22,39 @@ constexpr double cameraDistance = 5.0;
 constexpr double lowestBallHeight = -1.0;
 // Steps from the ball, the scene's first element, to the hazard strip, its seventh.
 constexpr int hazardSteps = 6;
+
+// The picture on screen; none when the window must be drawn again whatever
+// the state (at start, after the window system lost it, after a win box).
+std::optional<Picture> shownPicture;
+
+// The one rule of whether a frame draws.
+bool needsDrawing(const Picture& picture) {
+    return !shownPicture || *shownPicture != picture;
+}
+
+// The whole picture, the club while the ball rests.
+void drawPicture(Scene& scene) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    const Vector3 eye = camera.eye();
+    const Vector3 target = camera.target();
+    const Vector3 up = camera.up();
+    gluLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z, up.x, up.y, up.z);
+
+    for (const CourseElement* element : scene) {
+        element->draw();
+    }
+    hole.draw();
+    if (!ballMoving) {
+        club.draw();
+    }
+}
+
+void present(const Picture& picture) {
+    glFlush();
+    shellPlatform->swapBuffers(deviceContext);
+    shownPicture = picture;
+}
 
 // Back to the start point with the given velocity.
 void restart(CourseElement& ballElement, Vector3 velocity) {
@@ -70,10 +105,19 @@ SendBack applySendBackRules(Scene& scene) {
     return rule;
 }
 
-bool runFrame(Scene& scene) {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glLoadIdentity();
+void redrawWindow() {
+    shownPicture.reset();
+}
 
+bool gameIsStill(Scene& scene) {
+    const CourseElement& ballElement = *scene.front();
+    // A moving ball steps and a just-stopped one re-aims; a resting one has
+    // had the win and send-back rules applied by the frame that drew it.
+    return ballElement.velocity().length() == 0.0 && !ballMoving &&
+           !needsDrawing(currentPicture(ballElement, ballMoving));
+}
+
+bool runFrame(Scene& scene) {
     CourseElement& ballElement = *scene.front();
     const double speed = ballElement.velocity().length();
     if (speed > 0.0) {
@@ -85,30 +129,31 @@ bool runFrame(Scene& scene) {
         reAim(ballElement);
     }
 
-    const Vector3 eye = camera.eye();
-    const Vector3 target = camera.target();
-    const Vector3 up = camera.up();
-    gluLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z, up.x, up.y, up.z);
-
-    for (const CourseElement* element : scene) {
-        element->draw();
+    const Picture picture = currentPicture(ballElement, ballMoving);
+    bool toPresent = needsDrawing(picture);
+    if (toPresent) {
+        drawPicture(scene);
     }
-    hole.draw();
 
-    if (!ballMoving) {
-        club.draw();
-        if (hole.touches(&ballElement)) {
-            // Once per win: the new round takes the ball off the hole at once,
-            // and it drops and settles as at start-up, which re-aims.
-            shellPlatform->messageBox("You win!", "Winner");
-            restart(ballElement, startVelocity);
+    if (!ballMoving && hole.touches(&ballElement)) {
+        // The player sees where the ball stopped before the box covers part
+        // of the window, which is drawn again afterwards.
+        if (toPresent) {
+            present(picture);
+            toPresent = false;
         }
+        // Once per win: the new round takes the ball off the hole at once,
+        // and it drops and settles as at start-up, which re-aims.
+        shellPlatform->messageBox("You win!", "Winner");
+        restart(ballElement, startVelocity);
+        redrawWindow();
     }
 
     // In every frame, moving or not.
     applySendBackRules(scene);
 
-    glFlush();
-    shellPlatform->swapBuffers(deviceContext);
+    if (toPresent) {
+        present(picture);
+    }
     return reportGlError(glGetError());
 }

@@ -6,7 +6,19 @@ class Scene;
 // One frame of the game: moves the ball, re-aims the camera and the club when
 // the ball comes to rest, draws everything, announces a win, applies the
 // hazard and presents the image. Returns whether an OpenGL error was reported.
+// The rules run in every frame; the drawing and the present only when the
+// picture differs from the one on screen or the window must be drawn again.
+// A win presents the ball on the hole before the box appears.
 bool runFrame(Scene& scene);
+
+// The window system lost the picture on screen (the window was exposed,
+// shown or restored): the next frame draws it again.
+void redrawWindow();
+
+// True when a frame now would change nothing: the ball rests, its stop has
+// been handled, and the window shows the picture of the current state. Until
+// an event comes, the loop may then wait instead of running frames.
+bool gameIsStill(Scene& scene);
 
 // The rules of the frame that do not draw. runFrame applies them; the stroke
 // sweep plays them without a window.

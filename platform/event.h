@@ -18,7 +18,7 @@ enum class Message {
     LeftButtonUp,
     RightButtonDown,
     RightButtonUp,
-    Paint,            // the window needs drawing again
+    Paint,            // the window needs drawing again: exposed, shown or restored
     Other,            // anything else the windowing system reports
     Quit,             // wParam: the exit code given to postQuit
 };

@@ -55,6 +55,9 @@ public:
     // posted quit is taken after it was posted; input still pending may come
     // first, or may be left behind.
     virtual bool peekEvent(Event& event) = 0;
+    // As peekEvent, but when no event is pending, blocks until one arrives or
+    // the timeout (milliseconds) has passed. False when none came.
+    virtual bool waitEvent(Event& event, int timeoutMilliseconds) = 0;
     // Delivers the event to the window's procedure and returns its result.
     virtual long dispatchEvent(const Event& event) = 0;
     // What the window does with an event its procedure does not handle: a

@@ -188,10 +188,26 @@ bool SdlPlatform::peekEvent(Event& event) {
     // event a frame.
     SDL_Event sdlEvent;
     while (SDL_PollEvent(&sdlEvent) != 0) {
-        const bool keyRepeat = sdlEvent.type == SDL_KEYDOWN && sdlEvent.key.repeat != 0;
-        queue.push(translate(sdlEvent), keyRepeat);
+        enqueue(sdlEvent);
     }
     return queue.pop(event);
+}
+
+bool SdlPlatform::waitEvent(Event& event, int timeoutMilliseconds) {
+    if (peekEvent(event)) {
+        return true;
+    }
+    SDL_Event sdlEvent;
+    if (SDL_WaitEventTimeout(&sdlEvent, timeoutMilliseconds) != 0) {
+        enqueue(sdlEvent);
+        return peekEvent(event);
+    }
+    return false;
+}
+
+void SdlPlatform::enqueue(const SDL_Event& sdlEvent) {
+    const bool keyRepeat = sdlEvent.type == SDL_KEYDOWN && sdlEvent.key.repeat != 0;
+    queue.push(translate(sdlEvent), keyRepeat);
 }
 
 Event SdlPlatform::translate(const SDL_Event& sdlEvent) const {
@@ -213,6 +229,8 @@ Event SdlPlatform::translate(const SDL_Event& sdlEvent) const {
                 case SDL_WINDOWEVENT_CLOSE:
                     return Event{Message::CloseRequest, 0, 0};
                 case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
                     return Event{Message::Paint, 0, 0};
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
                     // The window can still be made larger than its maximum

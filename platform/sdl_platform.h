@@ -33,6 +33,7 @@ public:
     // (see EventQueue: pointer moves collapse, a close request and the quit
     // come first), then takes one event from it.
     bool peekEvent(Event& event) override;
+    bool waitEvent(Event& event, int timeoutMilliseconds) override;
     long dispatchEvent(const Event& event) override;
     long defaultHandling(const Event& event) override;
     void postQuit(int exitCode) override;
@@ -63,6 +64,8 @@ private:
     // The drawable's size, or the largest the game draws at where it is larger.
     std::uint32_t drawableSize() const;
     std::uint32_t cappedSize(int width, int height) const;
+    // Our event for an SDL event just removed from SDL's queue, into ours.
+    void enqueue(const SDL_Event& sdlEvent);
 
     WindowProcedure procedure = nullptr;
     SDL_Window* window = nullptr;

@@ -131,7 +131,10 @@ TEST_F(FrameSequenceTest, AnnouncesAWinOnceAndStartsANewRound) {
 
     stopBallAt(onTheHole);
     const int swapsBefore = platform.swaps;
+    std::size_t boxesAtSwap = 1;
+    platform.onSwap = [&] { boxesAtSwap = platform.boxes.size(); };
     runFrame(*scene);
+    EXPECT_EQ(boxesAtSwap, 0u) << "the ball on the hole is presented before the box";
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(platform.boxes[0].first, "You win!");
     EXPECT_EQ(platform.boxes[0].second, "Winner");

@@ -17,6 +17,9 @@
 
 namespace {
 
+// Milliseconds: a wait that should end at once would stand out as a hang.
+constexpr int longWait = 5000;
+
 // What the window procedure was given, in order.
 std::vector<Event> delivered;
 
@@ -169,6 +172,8 @@ TEST_F(SdlPlatformTest, TranslatesSdlEventsIntoTheGamesEvents) {
         {"close button", windowEvent(SDL_WINDOWEVENT_CLOSE), {Message::CloseRequest, 0, 0}},
         {"quit request (SIGTERM)", quit, {Message::CloseRequest, 0, 0}},
         {"exposed", windowEvent(SDL_WINDOWEVENT_EXPOSED), {Message::Paint, 0, 0}},
+        {"shown", windowEvent(SDL_WINDOWEVENT_SHOWN), {Message::Paint, 0, 0}},
+        {"restored", windowEvent(SDL_WINDOWEVENT_RESTORED), {Message::Paint, 0, 0}},
         {"focus", windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), {Message::Other, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -253,8 +258,10 @@ TEST_F(SdlPlatformTest, ATerminationSignalIsOneCloseAndChangesNothingOnceTheQuit
     key.type = SDL_KEYDOWN;
     key.key.keysym.sym = SDLK_LEFT;
     SDL_PushEvent(&key);
-    ASSERT_EQ(std::raise(SIGTERM), 0);
-    ASSERT_EQ(std::raise(SIGTERM), 0);
+    SDL_Event terminate{};
+    terminate.type = SDL_QUIT;
+    SDL_PushEvent(&terminate);
+    SDL_PushEvent(&terminate);
     Event event{};
     ASSERT_TRUE(platform.peekEvent(event));
     EXPECT_EQ(event.message, Message::CloseRequest);
@@ -271,6 +278,33 @@ TEST_F(SdlPlatformTest, ATerminationSignalIsOneCloseAndChangesNothingOnceTheQuit
     ASSERT_EQ(std::raise(SIGTERM), 0);
     ASSERT_EQ(std::raise(SIGINT), 0);
     SUCCEED() << "still running";
+}
+
+TEST_F(SdlPlatformTest, AWaitTakesWhatIsPendingOrEndsEmptyAtItsTimeout) {
+    Event event{};
+    while (platform.peekEvent(event)) {
+    }
+    EXPECT_FALSE(platform.waitEvent(event, 10));
+
+    SDL_Event press{};
+    press.type = SDL_KEYDOWN;
+    press.key.keysym.sym = SDLK_UP;
+    SDL_PushEvent(&press);
+    ASSERT_TRUE(platform.waitEvent(event, longWait));
+    EXPECT_EQ(event.message, Message::KeyDown);
+    EXPECT_EQ(event.wParam, VirtualKey::up);
+
+    // A termination request is one close request, taken ahead of the queue
+    // (the shell keeps it while the ball moves).
+    SDL_PushEvent(&press);
+    SDL_Event terminate{};
+    terminate.type = SDL_QUIT;
+    SDL_PushEvent(&terminate);
+    ASSERT_TRUE(platform.waitEvent(event, longWait));
+    EXPECT_EQ(event.message, Message::CloseRequest);
+    ASSERT_TRUE(platform.waitEvent(event, longWait));
+    EXPECT_EQ(event.message, Message::KeyDown);
+    EXPECT_FALSE(platform.waitEvent(event, 10));
 }
 
 TEST_F(SdlPlatformTest, TheCounterAdvancesAndSleepsLastAboutAsAskedFor) {

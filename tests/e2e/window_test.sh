@@ -84,7 +84,8 @@ echo "== Escape"
 start_game
 sleep 1
 xdotool windowfocus --sync "$window"
-xdotool key --window "$window" Escape
+# The key going down closes: the window may be gone before a key-up.
+xdotool keydown --window "$window" Escape
 wait_for_end
 [ "$status" -eq 0 ] || fail "Escape gave status $status: $(cat "$work/stderr")"
 echo "ended with status 0"

@@ -42,12 +42,26 @@ std::string ScriptedPlatform::lastError() const {
 }
 
 bool ScriptedPlatform::peekEvent(Event& event) {
-    if (events.empty()) {
+    if (events.empty() || now < eventsArriveAt) {
         return false;
     }
     event = events.front();
     events.pop_front();
     return true;
+}
+
+bool ScriptedPlatform::waitEvent(Event& event, int timeoutMilliseconds) {
+    waits.push_back(timeoutMilliseconds);
+    if (peekEvent(event)) {
+        return true;
+    }
+    const std::int64_t timeout = frequency * timeoutMilliseconds / 1000;
+    if (!events.empty() && eventsArriveAt - now <= timeout) {
+        now = eventsArriveAt;
+        return peekEvent(event);
+    }
+    now += timeout;
+    return false;
 }
 
 long ScriptedPlatform::dispatchEvent(const Event& event) {
@@ -87,6 +101,9 @@ void ScriptedPlatform::deleteRenderContext(RenderContext renderContext) {
 }
 
 void ScriptedPlatform::swapBuffers(DeviceContext) {
+    if (onSwap) {
+        onSwap();
+    }
     ++swaps;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,12 +26,19 @@ public:
 
     // The events still to be taken; postQuit appends to it.
     std::deque<Event> events;
+    // The counter reading at which the scripted events arrive: before it
+    // none is pending, and a wait lasts its whole timeout (or until then).
+    std::int64_t eventsArriveAt = 0;
 
     // What happened.
     std::int64_t now = 0;
     std::vector<std::int64_t> readings;
     std::vector<std::int64_t> sleeps;
+    // The timeout of each waitEvent call, milliseconds.
+    std::vector<int> waits;
     int swaps = 0;
+    // Called at each swap, before it is counted: a test can read the frame.
+    std::function<void()> onSwap;
     std::vector<RenderContext> deleted;
     // The context bound by each makeCurrent call, in order.
     std::vector<RenderContext> bound;
@@ -45,6 +53,7 @@ public:
     std::string lastError() const override;
 
     bool peekEvent(Event& event) override;
+    bool waitEvent(Event& event, int timeoutMilliseconds) override;
     long dispatchEvent(const Event& event) override;
     long defaultHandling(const Event& event) override;
     void postQuit(int exitCode) override;

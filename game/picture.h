@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+
+#include "math/vector3.h"
+
+class CourseElement;
+
+// Everything the window's picture is drawn from, as one value: two frames
+// with equal pictures draw the same pixels, so a frame whose picture equals
+// the one on screen has nothing to draw. The course and the hole never change
+// after setup and are not in it.
+//
+// Whatever is added to the drawing (something drawn over the scene, say)
+// adds what it is drawn from here: a field below and its line in operator==.
+// An input that changes with time alone (a timer) must also keep the loop
+// from waiting for input, in gameIsStill.
+struct Picture {
+    Vector3 ball;  // the ball's position
+    Vector3 eye;  // the camera's eye, target and up, as the look-at gets them
+    Vector3 target;
+    Vector3 up;
+    bool clubShown;  // while the ball rests
+    Vector3 clubPosition;
+    double clubAim;  // degrees
+    double clubSwing;  // degrees
+    std::array<int, 4> viewport;  // pixels: x, y, width, height of the drawable
+};
+
+// Exact comparison, field by field: any change of any input draws.
+bool operator==(const Picture& a, const Picture& b);
+bool operator!=(const Picture& a, const Picture& b);
+
+// The picture of the game's state now: the ball, the global camera and club,
+// the club shown when the frame has found the ball at rest, and the viewport
+// of the current OpenGL context.
+Picture currentPicture(const CourseElement& ball, bool ballMoving);

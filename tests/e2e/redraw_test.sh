@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# The real program under Xvfb draws only when its picture changes: after a
+# long still period the window's pixels must be right again when another
+# window has covered it and gone, after a resize, and after the win box has
+# been dismissed. The round to the hole is the golden round's strokes, played
+# with xdotool.
+#   tests/e2e/redraw_test.sh GAME SEND_CLOSE COVER_WINDOW [SHOTS_DIR]
+set -euo pipefail
+
+if [ -z "${QUINDLE_IN_XVFB:-}" ]; then
+  QUINDLE_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+
+source "$(dirname "$(realpath "$0")")/screen.sh"
+game=$(realpath "$1")
+send_close=$(realpath "$2")
+cover_window=$(realpath "$3")
+shots=$(realpath "${4:-$(mktemp -d)}")
+mkdir -p "$shots"
+
+start_game "$game"
+
+# cover SHOT: another window over the whole game window for a second; SHOT is
+# taken while it is there.
+cover() {
+  coproc COVER { "$cover_window" "$X" "$Y" "$WIDTH" "$HEIGHT" 1; }
+  read -r _ <&"${COVER[0]}"
+  shot "$1"
+  wait "$COVER_PID"
+  sleep 0.5
+}
+# same SHOT SHOT WHAT: the window's pixels are the same in both.
+same() {
+  local count
+  count=$(differing "$1" "$2")
+  [ "$count" = 0 ] || fail "$3: $count pixels of $2 differ from $1"
+}
+
+until_club tee present || fail "no club at the tee"
+sleep 2
+shot still
+expect still 200 200 255,255,255 "the ball at the centre of the view"
+
+echo "== covered by another window and uncovered"
+cover covered
+expect covered 200 200 255,0,255 "the covering window"
+shot uncovered
+same still uncovered "uncovered"
+
+echo "== resized"
+xdotool windowsize "$window" 600 450
+sleep 1
+geometry
+[ "$WIDTH" = 600 ] && [ "$HEIGHT" = 450 ] || fail "window is ${WIDTH}x$HEIGHT"
+shot resized
+# The picture at the new size, against the same picture drawn again after an
+# expose of the whole window.
+cover covered_resized
+shot redrawn_resized
+same resized redrawn_resized "resized"
+expect resized 300 225 255,255,255 "the ball at the centre of the larger view"
+xdotool windowsize "$window" 400 400
+sleep 1
+geometry
+shot resized_back
+same still resized_back "resized back"
+
+echo "== the golden round to the hole and the win box"
+# stroke TURNS RAISES: arrow releases (left, or right for a negative count),
+# swing steps up, down to the bottom and the strike; returns when the ball
+# rests again.
+stroke() {
+  local turns=$1 raises=$2 key=Left angle
+  if [ "$turns" -lt 0 ]; then
+    key=Right
+    turns=$((-turns))
+  fi
+  for _ in $(seq "$turns"); do
+    xdotool key --window "$window" "$key"
+  done
+  for _ in $(seq "$raises"); do
+    swing_step UP
+  done
+  angle=$((26 + 10 * raises))
+  [ "$angle" -le 135 ] || angle=135
+  for ((; angle > 6; angle -= 10)); do
+    swing_step DOWN
+  done
+  swing_step DOWN
+}
+rest_after_stroke() {
+  until_club moving absent || fail "$1: the club is still drawn after the strike"
+  until_club rest present || fail "$1: no club at the resting ball"
+}
+stroke 14 0
+rest_after_stroke "onto the hazard"
+stroke 10 0
+rest_after_stroke "onto the ramp"
+stroke 11 11
+rest_after_stroke "to the top of the ramp"
+stroke -1 0
+rest_after_stroke "onto the mound"
+stroke 0 0
+
+box=
+for _ in $(seq 50); do
+  box=$(xwininfo -root -tree | awk '/"Winner"/ { print $1; exit }')
+  [ -n "$box" ] && break
+  sleep 0.2
+done
+[ -n "$box" ] || fail "no win box"
+# The box over the lower part of the game window.
+xdotool windowmove "$box" $((X + 40)) $((Y + 260))
+sleep 0.5
+shot win_box
+expect win_box 200 200 255,255,255 "the ball on the hole at the centre of the view, before the box"
+[ "$(grey_pixels win_box 250)" -gt 20 ] || fail "no club at the ball on the hole, before the box"
+xdotool key --window "$box" Return
+# The new round: the ball drops from the start point and rests at the tee.
+sleep 3
+shot new_round
+same still new_round "after the win box"
+
+close_game "$send_close"
+echo "redraw test passed; screenshots in $shots"

@@ -1,0 +1,97 @@
+# Helpers of the end-to-end tests that play the game in the X server they
+# run in and look at its screen. The caller sets shots (the folder for
+# screenshots); start_game sets pid, window (the game's window id) and X, Y,
+# WIDTH, HEIGHT (its geometry).
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# start_game GAME: the game in the background, in its own folder (where
+# club.bmp is), and its window.
+start_game() {
+  (cd "$(dirname "$1")" && LP_NUM_THREADS=2 exec "$1") &
+  pid=$!
+  trap 'kill "$pid" 2>/dev/null || true' EXIT
+  window=$(timeout 10 xdotool search --sync --name '^Quindle Golf$' | head -n 1) ||
+    fail "no game window"
+  geometry
+}
+# geometry: X, Y, WIDTH and HEIGHT of the game's window now.
+geometry() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+}
+# close_game SEND_CLOSE: closes the window as a window manager would; the
+# game must end with status 0.
+close_game() {
+  local status=0
+  "$1" "$window"
+  timeout 5 tail --pid="$pid" -f /dev/null || fail "the game did not end after the close"
+  wait "$pid" || status=$?
+  trap - EXIT
+  [ "$status" -eq 0 ] || fail "exit status $status"
+}
+
+# shot NAME: the screen, kept in the shots folder.
+shot() {
+  import -window root "$shots/$1.png"
+}
+# colour NAME X Y: "r,g,b" of a pixel of the window, from the top-left corner.
+colour() {
+  convert "$shots/$1.png" -crop "1x1+$((X + $2))+$((Y + $3))" -depth 8 \
+    -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:
+}
+# near R,G,B R,G,B: within 3 per channel.
+near() {
+  local IFS=,
+  read -r r1 g1 b1 <<<"$1"
+  read -r r2 g2 b2 <<<"$2"
+  for d in $((r1 - r2)) $((g1 - g2)) $((b1 - b2)); do
+    [ "${d#-}" -le 3 ] || return 1
+  done
+}
+# expect SHOT X Y R,G,B WHAT
+expect() {
+  local got
+  got=$(colour "$1" "$2" "$3")
+  near "$got" "$4" || fail "$5: pixel ($2, $3) of $1 is $got, not $4"
+}
+# grey_pixels SHOT [ROWS]: pixels of the window (or of its top ROWS rows) in
+# the club head's greys, which nothing else on the course has.
+grey_pixels() {
+  convert "$shots/$1.png" -crop "${WIDTH}x${2:-$HEIGHT}+$X+$Y" -depth 8 txt:- |
+    awk -F'[(),]' 'NR > 1 && $3 == $4 && $4 == $5 && $3 > 110 && $3 < 250 { n++ } END { print n + 0 }'
+}
+# grey_pixels_now: the same, of a shot taken now.
+grey_pixels_now() {
+  shot now
+  grey_pixels now
+}
+# differing SHOT SHOT: how many pixels of the window differ.
+differing() {
+  compare -metric AE -crop "${WIDTH}x$HEIGHT+$X+$Y" "$shots/$1.png" "$shots/$2.png" null: 2>&1 || true
+}
+# swing_step UP|DOWN: one press-and-move of the club.
+swing_step() {
+  local to=250
+  [ "$1" = UP ] && to=150
+  xdotool mousemove --window "$window" 200 200 mousedown 1 \
+    mousemove --window "$window" 200 "$to" mouseup 1
+  sleep 0.2
+}
+
+# until_club SHOT present|absent: takes the shot again and again, for up to
+# 10 s, until the club is drawn or until it is not.
+until_club() {
+  local pixels
+  for _ in $(seq 50); do
+    shot "$1"
+    pixels=$(grey_pixels "$1")
+    if [ "$2" = present ] && [ "$pixels" -gt 20 ]; then return 0; fi
+    if [ "$2" = absent ] && [ "$pixels" -eq 0 ]; then return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
+

@@ -1,0 +1,240 @@
+// The shell's loop with the whole game on the scripted platform and its
+// counter (60000 ticks a second, 1000 a frame): which frames present, and
+// that the loop waits for input while nothing can change.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include "app/shell.h"
+#include "app/shell_state.h"
+#include "game/frame_sequence.h"
+#include "game/player_input.h"
+#include "physics/course_element.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+
+constexpr std::int64_t second = 60000;
+constexpr std::int64_t frameTicks = second / 60;
+
+struct FrameRecord {
+    std::int64_t pacedAt;  // the counter reading at which its wait ended
+    bool moving;  // ballMoving after it
+    int presents;  // swaps during it
+    Vector3 ball;  // where it left the ball
+};
+
+Event plain(Message message, std::uint64_t wParam = 0, std::uint32_t lParam = 0) {
+    return Event{message, wParam, lParam};
+}
+
+std::vector<Event> keyTap(std::uint64_t key) {
+    return {plain(Message::KeyDown, key), plain(Message::KeyUp, key)};
+}
+
+// The game as the program sets it up, then run by runShell until the counter
+// passes endAt. The fixture's setup is the game's setup, made on the same
+// platform, so the shell's own setup hook has nothing left to do.
+class IdleLoopTest : public GameTest {
+protected:
+    // Runs the loop; the events arrive at arriveAt. With drawEveryFrame the
+    // window is asked to be drawn again before every frame, as the game drew
+    // before frames could be skipped.
+    void run(const std::vector<Event>& events, std::int64_t arriveAt, std::int64_t endAt,
+             bool drawEveryFrame = false) {
+        platform.events.assign(events.begin(), events.end());
+        platform.eventsArriveAt = arriveAt;
+        platform.onSwap = [this] { lastPresented = readFrame(); };
+        GameHooks hooks{[](Scene&) { return 0; },
+                        [&](Scene&) {
+                            if (drawEveryFrame) {
+                                redrawWindow();
+                            }
+                            const int swapsBefore = platform.swaps;
+                            const bool result = runFrame(*scene);
+                            frames.push_back({lastFrameCounter, ballMoving,
+                                              platform.swaps - swapsBefore,
+                                              ballElement().position()});
+                            if (platform.now >= endAt && !quitPosted) {
+                                quitPosted = true;
+                                shellPlatform->postQuit(0);
+                            }
+                            return result;
+                        },
+                        [this](Message message, std::uint64_t key) {
+                            delivered.push_back(frames.size());
+                            onKey(message, key);
+                        },
+                        [this](Message message, int x, int y) {
+                            delivered.push_back(frames.size());
+                            onMouse(message, x, y);
+                        },
+                        [this](Scene&) { return gameIsStill(*scene); },
+                        redrawWindow};
+        ASSERT_EQ(runShell(platform, hooks), 0);
+    }
+
+    static std::vector<unsigned char> readFrame() {
+        std::vector<unsigned char> rgb(width * height * 3);
+        glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        return rgb;
+    }
+
+    int presentsFrom(std::size_t first) const {
+        int presents = 0;
+        for (std::size_t i = first; i < frames.size(); ++i) {
+            presents += frames[i].presents;
+        }
+        return presents;
+    }
+
+    // The first frame that ran with the counter at or after the reading.
+    std::size_t frameAt(std::int64_t reading) const {
+        std::size_t i = 0;
+        while (i < frames.size() && frames[i].pacedAt < reading) {
+            ++i;
+        }
+        return i;
+    }
+
+    std::vector<FrameRecord> frames;
+    // For each delivered key or mouse event, how many frames had run.
+    std::vector<std::size_t> delivered;
+    std::vector<unsigned char> lastPresented;
+    bool quitPosted = false;
+};
+
+TEST_F(IdleLoopTest, AStrokeAfterALongIdleDrawsEveryMovingFramePacedAtSixty) {
+    // Two swing steps down and the strike, ten seconds after the start.
+    std::vector<Event> stroke;
+    for (int press = 0; press < 3; ++press) {
+        stroke.push_back(plain(Message::LeftButtonDown, 0, packWords(200, 200)));
+        stroke.push_back(plain(Message::MouseMove, 0, packWords(200, 250)));
+        stroke.push_back(plain(Message::LeftButtonUp, 0, packWords(200, 250)));
+    }
+    run(stroke, 10 * second, 20 * second);
+
+    // The drop at start and the stroke: every frame that moves the ball
+    // presents, and so does the one that finds it at rest and re-aims. The
+    // step in which the rest rule stops the ball where it was has nothing new
+    // to show.
+    int movingFrames = 0;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        const bool moved = i == 0 || !vectorEq(frames[i].ball, frames[i - 1].ball);
+        const bool justStopped = i > 0 && frames[i - 1].moving && !frames[i].moving;
+        if ((frames[i].moving && moved) || justStopped) {
+            EXPECT_EQ(frames[i].presents, 1);
+        }
+        if (frames[i].moving && !moved) {
+            EXPECT_EQ(frames[i].presents, 0);
+            EXPECT_FALSE(frames.at(i + 1).moving) << "stopped in place, found at rest next";
+        }
+        movingFrames += frames[i].moving;
+        if (frames[i].moving && i > 0) {
+            // Paced at 60 a second: a frame apart from the one before, not
+            // hurried after the long wait.
+            EXPECT_GE(frames[i].pacedAt - frames[i - 1].pacedAt, frameTicks);
+            EXPECT_LE(frames[i].pacedAt - frames[i - 1].pacedAt, frameTicks + 5);
+        }
+    }
+    EXPECT_GT(movingFrames, 49 + 30) << "the drop and a roll";
+
+    // The idle stretch, from a second after the start to the events: no
+    // frame drew, and the loop woke about four times a second.
+    const std::size_t idleFirst = frameAt(second);
+    const std::size_t idleEnd = frameAt(10 * second);
+    int idlePresents = 0;
+    for (std::size_t i = idleFirst; i < idleEnd; ++i) {
+        idlePresents += frames[i].presents;
+    }
+    EXPECT_EQ(idlePresents, 0);
+    EXPECT_LE(idleEnd - idleFirst, 9u * 4u + 1u);
+    EXPECT_GE(idleEnd - idleFirst, 9u * 4u - 1u);
+    for (const int wait : platform.waits) {
+        EXPECT_EQ(wait, longestWaitMilliseconds);
+    }
+    EXPECT_LE(longestWaitMilliseconds, 250);
+
+    // The first event's frame comes at once after the wait that took it.
+    EXPECT_LE(frames[idleEnd].pacedAt - 10 * second, 5);
+}
+
+TEST_F(IdleLoopTest, AnEventThatChangesThePictureDrawsInTheNextFrameAndOthersDrawNothing) {
+    struct Case {
+        const char* name;
+        std::vector<Event> events;
+        int presents;
+    };
+    const Case cases[] = {
+        {"a right click",
+         {plain(Message::RightButtonDown, 0, packWords(50, 50)),
+          plain(Message::RightButtonUp, 0, packWords(50, 50))},
+         0},
+        {"another key", keyTap(0x41), 0},
+        {"a pointer move without a press", {plain(Message::MouseMove, 0, packWords(9, 9))}, 0},
+        {"a left press and release in place",
+         {plain(Message::LeftButtonDown, 0, packWords(200, 200)),
+          plain(Message::LeftButtonUp, 0, packWords(200, 200))},
+         0},
+        {"a left arrow release turns the view", keyTap(VirtualKey::left), 1},
+        {"an up arrow release zooms", keyTap(VirtualKey::up), 1},
+        {"a swing step",
+         {plain(Message::LeftButtonDown, 0, packWords(200, 200)),
+          plain(Message::MouseMove, 0, packWords(200, 150))},
+         1},
+        {"the window exposed", {plain(Message::Paint)}, 1},
+        {"the window resized", {plain(Message::Size, 0, packWords(64, 64))}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restartGame();
+        frames.clear();
+        delivered.clear();
+        quitPosted = false;
+        run(c.events, 5 * second, 8 * second);
+
+        const std::size_t eventsFrom = frameAt(5 * second);
+        EXPECT_EQ(presentsFrom(eventsFrom), c.presents);
+        if (c.presents > 0) {
+            // The frame after the event's own iteration presents.
+            const std::size_t lastEvent = eventsFrom + c.events.size() - 1;
+            EXPECT_EQ(frames.at(lastEvent + 1).presents, 1);
+            EXPECT_EQ(frames[lastEvent + 1].pacedAt - frames[lastEvent].pacedAt, frameTicks);
+        }
+        // Then the loop is back to waiting: a few frames in three seconds.
+        EXPECT_LE(frames.size() - eventsFrom, c.events.size() + 1 + 3 * 4 + 1);
+    }
+}
+
+TEST_F(IdleLoopTest, APresentedFrameIsTheFrameOfALoopThatDrawsEveryFrame) {
+    // Idle, then a resize to the test surface, turns, a zoom, a swing step
+    // and an expose: the last picture presented, drawn after frames that
+    // drew nothing, against the same run drawing in every frame.
+    std::vector<Event> events = {plain(Message::Size, 0, packWords(width, height))};
+    for (const auto& tap : {keyTap(VirtualKey::left), keyTap(VirtualKey::left),
+                            keyTap(VirtualKey::down)}) {
+        events.insert(events.end(), tap.begin(), tap.end());
+    }
+    events.push_back(plain(Message::LeftButtonDown, 0, packWords(200, 200)));
+    events.push_back(plain(Message::MouseMove, 0, packWords(200, 150)));
+    events.push_back(plain(Message::Paint));
+
+    run(events, 3 * second, 5 * second);
+    const std::vector<unsigned char> skipping = lastPresented;
+    const int skippingPresents = platform.swaps;
+
+    restartGame();
+    frames.clear();
+    quitPosted = false;
+    run(events, 3 * second, 5 * second, true);
+
+    ASSERT_EQ(skipping.size(), lastPresented.size());
+    EXPECT_TRUE(skipping == lastPresented);
+    EXPECT_LT(skippingPresents, platform.swaps);
+}
+
+}  // namespace
