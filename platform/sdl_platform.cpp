@@ -233,9 +233,8 @@ Event SdlPlatform::translate(const SDL_Event& sdlEvent) const {
                 case SDL_WINDOWEVENT_RESTORED:
                     return Event{Message::Paint, 0, 0};
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
-                    // The window can still be made larger than its maximum
-                    // (without a window manager nothing enforces it): the
-                    // game then draws in the capped corner.
+                    // Without a window manager nothing holds the window to
+                    // its maximum size: the viewport still stays within it.
                     if (window != nullptr) {
                         return Event{Message::Size, 0, drawableSize()};
                     }
