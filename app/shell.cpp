@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include "app/icon.h"
 #include "app/shell_state.h"
 #include "game/scene.h"
 
@@ -19,6 +20,8 @@ const GameHooks* currentGame = nullptr;
 constexpr double wakeMarginSeconds = 0.0002;
 
 constexpr int framesPerSecond = 60;
+
+constexpr int windowIconSide = 64;  // pixels
 
 class CurrentGame {
 public:
@@ -84,7 +87,7 @@ int runShell(Platform& platform, const GameHooks& game) {
         return failStart("cannot start the window system", platform);
     }
     const WindowSpec windowSpec{"MyClass", "Quindle Golf", 100, 100, 400, 400, true,
-                          PixelFormat{true, 32, 16}};
+                          PixelFormat{true, 32, 16}, drawIcon(windowIconSide)};
     if (!platform.createWindow(windowSpec)) {
         return failStart("cannot open the window", platform);
     }

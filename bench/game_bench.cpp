@@ -10,6 +10,7 @@
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
+#include "app/icon.h"
 #include "app/shell.h"
 #include "app/shell_state.h"
 #include "club/club.h"
@@ -20,6 +21,7 @@
 #include "game/scene.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
+#include "platform/data_file.h"
 #include "platform/sdl_platform.h"
 
 namespace {
@@ -187,5 +189,16 @@ void moverStepOverTheCourse(benchmark::State& state) {
     }
 }
 BENCHMARK(moverStepOverTheCourse)->Unit(benchmark::kMicrosecond);
+
+// What the shell adds to the start-up: the window's icon, drawn once, and the
+// search for the club's picture (found in the working directory at best, in
+// the installed data folder at worst: the benchmark's folder has neither).
+void windowIconAndPictureSearch(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(drawIcon(64));
+        benchmark::DoNotOptimize(findDataFile("club.bmp"));
+    }
+}
+BENCHMARK(windowIconAndPictureSearch)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include "platform/data_file.h"
+
 namespace {
 
 // The club's drawing has always used this value; the placement depends on it.
@@ -51,7 +53,7 @@ Club::Club(Vector3 position)
       imageHeader(),
       pixels(),
       textureLoaded(false) {
-    pixels = readBitmap("club.bmp", &imageHeader);
+    pixels = readBitmap(findDataFile("club.bmp").c_str(), &imageHeader);
     glGenTextures(1, &texture);
     quadric = gluNewQuadric();
     gluQuadricTexture(quadric, GL_TRUE);

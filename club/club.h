@@ -11,8 +11,9 @@ struct GLUquadric;
 class Club {
 public:
     // Aim angle 0, swing angle and previous swing angle 26. Reads the club's
-    // picture, "club.bmp", from the working directory; without a usable one
-    // the shaft is drawn white.
+    // picture, "club.bmp", from the working directory or else from the
+    // game's data folder (findDataFile); without a usable one the shaft is
+    // drawn white.
     explicit Club(Vector3 position);
     ~Club();
     Club(const Club&) = delete;

@@ -1,14 +1,43 @@
 # What `cmake --install` puts under the prefix: the program, the club's
-# picture, and a desktop entry that starts the program in the folder holding
-# the picture (the game reads "club.bmp" from its working directory).
-include(GNUInstallDirs)
+# picture in the game's data folder (where the program finds it from its own
+# folder), the icons, the manual page, the AppStream metadata and a desktop
+# entry.
 
 install(TARGETS quindle-golf RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The picture is drawn into the build folder by tools/make_club_picture.
+# The picture and the icons are drawn into the build folder by tools/.
 install(FILES ${CMAKE_BINARY_DIR}/club.bmp DESTINATION ${CMAKE_INSTALL_DATADIR}/quindle-golf)
+install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 
-# The entry names absolute paths, so it is written at install time, when the
-# prefix given to `cmake --install --prefix` is known.
+# The manual page, compressed as the distribution keeps them (no name or
+# time stamp inside, so that the same page gives the same bytes).
+configure_file(${PROJECT_SOURCE_DIR}/docs/quindle-golf.6.in ${CMAKE_BINARY_DIR}/quindle-golf.6 @ONLY)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/quindle-golf.6.gz
+  COMMAND gzip -9 -n -k -f ${CMAKE_BINARY_DIR}/quindle-golf.6
+  DEPENDS ${CMAKE_BINARY_DIR}/quindle-golf.6
+  COMMENT "Compressing the manual page")
+add_custom_target(manual_page ALL DEPENDS ${CMAKE_BINARY_DIR}/quindle-golf.6.gz)
+install(FILES ${CMAKE_BINARY_DIR}/quindle-golf.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# The copyright notice and the change log, where Debian keeps them for every
+# package; the log compressed as the manual page is.
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
+  COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/docs/changelog > ${CMAKE_BINARY_DIR}/changelog.gz
+  DEPENDS ${PROJECT_SOURCE_DIR}/docs/changelog
+  COMMENT "Compressing the change log")
+add_custom_target(change_log ALL DEPENDS ${CMAKE_BINARY_DIR}/changelog.gz)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/copyright ${CMAKE_BINARY_DIR}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quindle-golf)
+
+set(QUINDLE_APPSTREAM_ID io.github.quindlegolf.QuindleGolf)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/${QUINDLE_APPSTREAM_ID}.metainfo.xml
+               ${CMAKE_BINARY_DIR}/${QUINDLE_APPSTREAM_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/${QUINDLE_APPSTREAM_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The entry names the program by its absolute path, so it is written at
+# install time, when the prefix given to `cmake --install --prefix` is known.
 install(CODE "
   set(QUINDLE_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
   set(QUINDLE_DATADIR \"${CMAKE_INSTALL_DATADIR}\")

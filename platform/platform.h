@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/event.h"
 
@@ -20,6 +21,15 @@ struct PixelFormat {
     int depthBits;
 };
 
+// A picture of width × height pixels, top row first, each pixel four bytes:
+// red, green, blue and alpha (0 transparent, 255 opaque, colours not
+// multiplied by it).
+struct RgbaPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> pixels;
+};
+
 struct WindowSpec {
     const char* className;  // a registered window class
     const char* title;
@@ -27,6 +37,7 @@ struct WindowSpec {
     int width, height;       // pixels
     bool resizable;
     PixelFormat pixelFormat;
+    RgbaPicture icon = {};   // none (the system's own) when empty
 };
 
 // Opaque handles of the platform.

@@ -138,7 +138,8 @@ bool SdlPlatform::createWindow(const WindowSpec& windowSpec) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, windowSpec.pixelFormat.depthBits);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+    // Shown once it has its icon, so that the window manager has it from the start.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (windowSpec.resizable) {
         flags |= SDL_WINDOW_RESIZABLE;
     }
@@ -147,6 +148,8 @@ bool SdlPlatform::createWindow(const WindowSpec& windowSpec) {
     if (window == nullptr) {
         return fail(std::string("SDL_CreateWindow: ") + SDL_GetError());
     }
+    setIcon(windowSpec.icon);
+    SDL_ShowWindow(window);
     // The procedure answers -1 when it cannot set the window up; the call
     // that failed has said why.
     error = "the window procedure refused the window";
@@ -176,6 +179,21 @@ std::uint32_t SdlPlatform::drawableSize() const {
 std::uint32_t SdlPlatform::cappedSize(int width, int height) const {
     return packWords(static_cast<unsigned>(std::clamp(width, 0, largestWidth)),
                      static_cast<unsigned>(std::clamp(height, 0, largestHeight)));
+}
+
+// The window goes without an icon of its own, silently, when SDL cannot take
+// the picture: the game needs none.
+void SdlPlatform::setIcon(const RgbaPicture& icon) {
+    if (icon.pixels.empty()) {
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<unsigned char*>(icon.pixels.data()), icon.width, icon.height, 32,
+        icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface != nullptr) {
+        SDL_SetWindowIcon(window, surface);
+        SDL_FreeSurface(surface);
+    }
 }
 
 std::string SdlPlatform::lastError() const {

@@ -24,7 +24,7 @@ public:
     // Starts SDL's video; fails when no display can be opened.
     bool registerWindowClass(const WindowClass& windowClass) override;
     // The outer size is the client size here: SDL places and sizes the
-    // client area. Fails when the window or its OpenGL surface cannot be
+    // client area. The icon is the window manager's to show. Fails when the window or its OpenGL surface cannot be
     // made, or when the procedure answers Create with -1.
     bool createWindow(const WindowSpec& windowSpec) override;
     std::string lastError() const override;
@@ -61,6 +61,7 @@ public:
 
 private:
     bool fail(const std::string& what);
+    void setIcon(const RgbaPicture& icon);
     // The drawable's size, or the largest the game draws at where it is larger.
     std::uint32_t drawableSize() const;
     std::uint32_t cappedSize(int width, int height) const;

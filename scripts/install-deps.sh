@@ -1,26 +1,33 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing or testing the game needs,
 # asking apt only for the ones that are missing.
-#   scripts/install-deps.sh play   what building and running the game needs
-#   scripts/install-deps.sh test   that, plus the test, benchmark and fuzzing tools
+#   scripts/install-deps.sh play      what building and running the game needs
+#   scripts/install-deps.sh package   that, plus what making the Debian package needs
+#   scripts/install-deps.sh test      all that, plus the test, benchmark and fuzzing tools
 set -euo pipefail
 
 play_packages=(
   g++ cmake make pkg-config
   libsdl2-dev libgl-dev libglu1-mesa-dev libegl-dev
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0
+  libpng-dev
+)
+# dpkg-shlibdeps and dpkg-buildflags; CPack finds the programs with file.
+package_packages=(
+  dpkg-dev file
 )
 test_packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth xfonts-base xdotool x11-utils libx11-dev imagemagick openbox
   clang libclang-rt-dev
-  desktop-file-utils
+  desktop-file-utils appstream man-db lintian
 )
 
 case "${1:-play}" in
   play) wanted=("${play_packages[@]}") ;;
-  test) wanted=("${play_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 [play|test]" >&2; exit 2 ;;
+  package) wanted=("${play_packages[@]}" "${package_packages[@]}") ;;
+  test) wanted=("${play_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [play|package|test]" >&2; exit 2 ;;
 esac
 
 missing=()

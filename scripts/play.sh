@@ -8,6 +8,5 @@ scripts/install-deps.sh play
 build=build/release
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUINDLE_TESTS=OFF
 cmake --build "$build" -j "$(nproc)"
-# The game reads its club picture from the working directory.
-cd "$build"
-exec ./quindle-golf
+echo "Starting Quindle Golf: press Esc or close its window to quit."
+exec "$build/quindle-golf"

@@ -55,7 +55,12 @@ rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$game/status"; }
 
 # The id of the top-level window whose name is the given caption, if any.
 # SDL's message box names itself in UTF-8, which xdotool search does not read.
-box() { xwininfo -root -tree | awk -v name="\"$1\":" 'index($0, name) { print $1; exit }'; }
+# A window that goes away while xwininfo walks the tree (the game's own, as
+# it ends) makes xwininfo fail: there is no box to find then.
+box() {
+  { xwininfo -root -tree 2>/dev/null || true; } |
+    awk -v name="\"$1\":" 'index($0, name) { print $1; exit }'
+}
 
 wins=0
 handle_boxes() {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test headless: once in a
 # plain build and once with AddressSanitizer and UndefinedBehaviorSanitizer,
-# then the bitmap reader's fuzzer over its seed corpus and a 60-second soak
+# the Debian package's checks, then the bitmap reader's fuzzer over its seed corpus and a 60-second soak
 # of the real program. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,6 +19,10 @@ cmake --build "$sanitize" -j "$jobs"
 
 # Tests that need an X server start their own with xvfb-run.
 ctest --test-dir "$plain" --output-on-failure -j "$jobs"
+
+# The Debian package, built and checked as a user would get it.
+package=$(scripts/package.sh)
+tests/package_test.sh "$package" "$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$plain/CMakeCache.txt")"
 
 # Any sanitizer report fails the test it happens in; leaks are checked at
 # every exit, and the suppressions name the system libraries whose own leaks

@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
-# Installs the build into a fresh prefix and checks what lands there: the
-# program, the club's picture, and a valid desktop entry that starts the
-# installed program in the folder holding the picture.
+# Installs the build into a fresh prefix whose path has a space and checks
+# what lands there: the program, the club's picture, the icons, the manual
+# page, the AppStream metadata and a valid desktop entry; then that the
+# installed program, started from another folder, draws the putter with the
+# picture, as the build's program does beside its own.
 #   tests/install_test.sh BUILD_DIR CLUB_PICTURE
 set -euo pipefail
-build=$1
+
+if [ -z "${QUINDLE_IN_XVFB:-}" ]; then
+  QUINDLE_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+
+build=$(realpath "$1")
 picture=$2
+here=$(dirname "$(realpath "$0")")
 
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/quindle install.XXXXXX")
 trap 'rm -rf "$prefix"' EXIT
@@ -16,20 +24,57 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 program="$prefix/bin/quindle-golf"
 data="$prefix/share/quindle-golf"
 entry="$prefix/share/applications/quindle-golf.desktop"
+manual="$prefix/share/man/man6/quindle-golf.6.gz"
+metainfo="$prefix/share/metainfo/io.github.quindlegolf.QuindleGolf.metainfo.xml"
+icons="$prefix/share/icons/hicolor"
 
 [ -x "$program" ] || fail "no program at $program"
 cmp -s "$picture" "$data/club.bmp" || fail "$data/club.bmp is not the club's picture"
+
+for side in 48 64 128 256; do
+  icon="$icons/${side}x$side/apps/quindle-golf.png"
+  [ "$(identify -format '%w %h %m' "$icon" 2>&1)" = "$side $side PNG" ] ||
+    fail "$icon is not a $side x $side PNG: $(identify "$icon" 2>&1)"
+done
+grep -q '<svg ' "$icons/scalable/apps/quindle-golf.svg" || fail "no scalable icon"
+
+[ -f "$manual" ] || fail "no manual page at $manual"
+warnings=$(MANWIDTH=80 man --warnings -l "$manual" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "the manual page renders with warnings: $warnings"
+MANWIDTH=80 man -l "$manual" 2>/dev/null | grep -q "quindle-golf - mini-golf with one hole" ||
+  fail "the manual page has no NAME line"
+
+appstreamcli validate --no-net "$metainfo" >/dev/null ||
+  fail "appstreamcli rejects $metainfo: $(appstreamcli validate --no-net "$metainfo")"
+
 [ -f "$entry" ] || fail "no desktop entry at $entry"
 desktop-file-validate "$entry" || fail "desktop-file-validate rejects $entry"
-
 value() { sed -n "s/^$1=//p" "$entry"; }
-[ "$(value Path)" = "$data" ] || fail "Path=$(value Path), expected $data"
 [ "$(value Exec)" = "\"$program\"" ] || fail "Exec=$(value Exec), expected \"$program\""
 [ "$(value Name)" = "Quindle Golf" ] || fail "Name=$(value Name)"
+[ "$(value Icon)" = "quindle-golf" ] || fail "Icon=$(value Icon)"
+[ -z "$(value Path)" ] || fail "the entry still sets Path=$(value Path)"
+
+# The picture as the build's program draws it beside club.bmp, the installed
+# program's from an empty folder, and a lone copy of the program's, which
+# finds no picture and draws a white shaft.
+shots="$prefix/shots"
+mkdir -p "$shots/elsewhere" "$shots/lone"
+cp "$build/quindle-golf" "$shots/lone/"
+"$here/e2e/putter_shot.sh" "$build/quindle-golf" "$build" "$shots/build.png"
+"$here/e2e/putter_shot.sh" "$program" "$shots/elsewhere" "$shots/installed.png"
+"$here/e2e/putter_shot.sh" "$shots/lone/quindle-golf" "$shots/elsewhere" "$shots/white.png"
+differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+[ "$(differing "$shots/build.png" "$shots/installed.png")" = 0 ] ||
+  fail "the installed program draws another picture than the build's"
+[ "$(differing "$shots/build.png" "$shots/white.png")" -gt 50 ] ||
+  fail "the putter looks the same with no picture at all"
+rm -rf "$shots"
 
 # Everything installed is in the manifest, so removing the listed files uninstalls.
 manifest="$build/install_manifest.txt"
-for file in "$program" "$data/club.bmp" "$entry"; do
+for file in "$program" "$data/club.bmp" "$entry" "$manual" "$metainfo" \
+            "$icons/48x48/apps/quindle-golf.png" "$icons/scalable/apps/quindle-golf.svg"; do
   grep -qxF "$file" "$manifest" || fail "$file is not in $manifest"
 done
 xargs -d '\n' rm -f < "$manifest"

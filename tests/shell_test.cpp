@@ -10,6 +10,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include "app/icon.h"
 #include "app/shell_state.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/scripted_platform.h"
@@ -96,6 +97,9 @@ TEST_F(ShellLoop, OpensTheGameWindowAndBindsItsContext) {
     EXPECT_TRUE(window.pixelFormat.doubleBuffered);
     EXPECT_EQ(window.pixelFormat.colorBits, 32);
     EXPECT_EQ(window.pixelFormat.depthBits, 16);
+    EXPECT_EQ(window.icon.width, 64);
+    EXPECT_EQ(window.icon.height, 64);
+    EXPECT_EQ(window.icon.pixels, drawIcon(64).pixels);
     EXPECT_EQ(deviceContext, ScriptedPlatform::surface());
     EXPECT_EQ(renderContext, ScriptedPlatform::context());
     EXPECT_EQ(platform.bound, std::vector<RenderContext>{ScriptedPlatform::context()});

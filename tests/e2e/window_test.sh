@@ -2,11 +2,12 @@
 # End to end: the real program in a real X server.
 #   window_test.sh GAME SEND_CLOSE
 # Without a display the game must refuse to start, with one line of reason.
-# Under Xvfb a 400 x 400 window titled "Quindle Golf" must appear at
-# (100, 100) and keep running; a window manager's close request, Escape and
-# SIGTERM must each end it with status 0, and so must a close sent while the
-# ball rolls (once it rests), a close after a flood of pointer moves, a close
-# after the window was made 32767 x 32767, and SIGTERMs sent while it ends.
+# Under Xvfb a 400 x 400 window titled "Quindle Golf", with the game's icon,
+# must appear at (100, 100) and keep running; a window manager's close
+# request, Escape and SIGTERM must each end it with status 0, and so must a
+# close sent while the ball rolls (once it rests), a close after a flood of
+# pointer moves, a close after the window was made 32767 x 32767, and
+# SIGTERMs sent while it ends.
 set -euo pipefail
 
 game=$(realpath "$1")
@@ -65,6 +66,8 @@ for expected in "Absolute upper-left X:  100" "Absolute upper-left Y:  100" \
                 "Width: 400" "Height: 400"; do
   grep -q "$expected" <<<"$geometry" || fail "expected \"$expected\" in: $geometry"
 done
+icon=$(xprop -id "$window" _NET_WM_ICON)
+grep -q "Icon (64 x 64)" <<<"$icon" || fail "the window has no 64 x 64 icon: ${icon:0:200}"
 sleep 1
 kill -0 "$pid" 2>/dev/null || fail "the game ended on its own: $(cat "$work/stderr")"
 "$send_close" "$window"

@@ -1,0 +1,23 @@
+# The Debian package, made by `cpack -G DEB` in a build configured as
+# scripts/package.sh does: the program in /usr/games, as Debian keeps games,
+# everything else under /usr/share.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quindle-golf)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Quindle Golf developers <developers@quindle-golf.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "mini-golf with one hole")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+  "A single-player 3D mini-golf game with one hole, in a window of its own.\n\
+Turn the view and the putter with the arrow keys, swing the putter with the\n\
+mouse and strike the ball; it rolls and bounces over ramps, slopes, a raised\n\
+bowl and a chute. Rest the ball on the cup to win.")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The libraries the program links, with the versions that the build machine's
+# have, worked out by dpkg-shlibdeps.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)

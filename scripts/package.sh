@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the Debian package build/package/quindle-golf_VERSION_ARCH.deb with
+# CPack: a release build with Debian's hardening flags, the program in
+# /usr/games and its data in /usr/share/quindle-golf. Prints the package's path.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh package >&2
+
+build=build/package
+# The compiler and linker flags Debian builds its packages with, every
+# hardening feature on; they change no floating-point result.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+CXXFLAGS=$(dpkg-buildflags --get CXXFLAGS) CPPFLAGS=$(dpkg-buildflags --get CPPFLAGS)
+LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
+export CXXFLAGS="$CPPFLAGS $CXXFLAGS" LDFLAGS
+# Flags are read when a build folder is first configured.
+rm -f "$build/CMakeCache.txt"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUINDLE_TESTS=OFF \
+  -DCMAKE_INSTALL_BINDIR=games >/dev/null
+cmake --build "$build" -j "$(nproc)" >/dev/null
+rm -f "$build"/*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+ls "$PWD/$build"/quindle-golf_*.deb

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The arguments that the program answers without starting the game: each
+# case gives the exit status, the stream that gets the text and words the
+# text must hold. The program runs with no display and no video driver
+# asked for, so one that tried to open its window would end with status 1
+# and "no display found" instead.
+#   command_line_test.sh GAME VERSION
+set -uo pipefail
+game=$1
+version=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
+
+#        arguments            status  stream  words of the text
+cases=(
+  "--help"                    0       out     "Usage: quindle-golf [--help | --version]"
+  "--version"                 0       out     "quindle-golf $version"
+  "--verbose"                 2       err     "quindle-golf: unknown argument '--verbose'"
+  "-h"                        2       err     "Usage: quindle-golf [--help | --version]"
+  "club.bmp"                  2       err     "quindle-golf: unknown argument 'club.bmp'"
+  "--help --version"          2       err     "quindle-golf: takes at most one argument"
+  ""                          1       err     "no display found"
+)
+
+failures=0
+for ((i = 0; i < ${#cases[@]}; i += 4)); do
+  read -r -a args <<<"${cases[i]}"
+  status=${cases[i + 1]}
+  stream=${cases[i + 2]}
+  line=${cases[i + 3]}
+  timeout 10 "$game" "${args[@]}" >"$work/out" 2>"$work/err"
+  got=$?
+  other=out
+  [ "$stream" = out ] && other=err
+  problem=""
+  if [ "$got" -ne "$status" ]; then
+    problem="exit status $got, expected $status"
+  elif ! grep -qF -- "$line" "$work/$stream"; then
+    problem="std$stream does not say \"$line\""
+  elif [ -n "${args[*]}" ] && [ -s "$work/$other" ]; then
+    problem="std$other is not empty: $(cat "$work/$other")"
+  fi
+  if [ -n "$problem" ]; then
+    echo "FAIL: quindle-golf ${cases[i]}: $problem" >&2
+    failures=$((failures + 1))
+  else
+    echo "ok: quindle-golf ${cases[i]}: status $got, std$stream"
+  fi
+done
+[ "$failures" -eq 0 ]
