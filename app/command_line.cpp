@@ -16,7 +16,7 @@ constexpr const char* usage =
     "  left mouse button  press, then move the mouse: each press-and-move swings\n"
     "                     the putter one step; at the bottom of its swing it\n"
     "                     strikes the ball\n"
-    "  Close the window to quit.\n"
+    "  Esc, or closing the window, quits.\n"
     "\n"
     "Options:\n"
     "  --help     show this help and exit\n"

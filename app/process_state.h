@@ -35,7 +35,8 @@ extern std::int64_t counterFrequency;
 extern std::int64_t lastFrameCounter;
 // True while the ball moves: written only by the frame, set in every frame
 // that starts with the ball moving and cleared in the first that finds it at
-// rest. The shell drops events taken while it is true.
+// rest. The shell drops events taken while it is true, but a close request,
+// which it keeps until it is false.
 extern bool ballMoving;
 
 // The game's objects outside the scene, constructed in this order before the

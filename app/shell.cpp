@@ -95,6 +95,9 @@ int runShell(Platform& platform, const GameHooks& game) {
         return 1;
     }
 
+    // A close request taken while the ball moves, carried out in the first
+    // frame that finds it at rest: every other event of that time is dropped.
+    bool closeKept = false;
     for (;;) {
         // While nothing can change, the iteration waits for its event; the
         // frame that follows paces as ever, so after a long wait it comes at
@@ -108,10 +111,23 @@ int runShell(Platform& platform, const GameHooks& game) {
         }
         paceFrame(framesPerSecond);
         game.frame(scene);
-        if (taken && !ballMoving) {
+        if (ballMoving) {
+            closeKept = closeKept || (taken && asksToClose(event));
+            continue;
+        }
+        if (closeKept) {
+            closeKept = false;
+            platform.dispatchEvent(Event{Message::CloseRequest, 0, 0});
+        }
+        if (taken) {
             platform.dispatchEvent(event);
         }
     }
+}
+
+bool asksToClose(const Event& event) {
+    return event.message == Message::CloseRequest ||
+           (event.message == Message::KeyDown && event.wParam == VirtualKey::escape);
 }
 
 long windowProc(const Event& event) {
@@ -123,6 +139,14 @@ long windowProc(const Event& event) {
         case Message::Close:
             return onClose();
         case Message::KeyDown:
+            if (event.wParam == VirtualKey::escape) {
+                // Escape closes, as the window manager's close button does.
+                return platform().defaultHandling(Event{Message::CloseRequest, 0, 0});
+            }
+            if (currentGame != nullptr) {
+                currentGame->key(event.message, event.wParam);
+            }
+            return 0;
         case Message::KeyUp:
             if (currentGame != nullptr) {
                 currentGame->key(event.message, event.wParam);
@@ -134,8 +158,8 @@ long windowProc(const Event& event) {
         case Message::RightButtonDown:
         case Message::RightButtonUp:
             if (currentGame != nullptr) {
-                currentGame->mouse(event.message, static_cast<int>(lowWord(event.lParam)),
-                                   static_cast<int>(highWord(event.lParam)));
+                currentGame->mouse(event.message, signedLowWord(event.lParam),
+                                   signedHighWord(event.lParam));
             }
             return 0;
         case Message::Paint:

@@ -7,5 +7,5 @@ scripts/install-deps.sh play
 
 cmake --preset release
 cmake --build --preset release -j "$(nproc)"
-echo "Starting Quindle Golf: close its window to quit."
+echo "Starting Quindle Golf: press Esc or close its window to quit."
 exec build/release/quindle-golf

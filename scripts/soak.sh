@@ -82,7 +82,8 @@ RANDOM=$seed
 pick() { r=$((RANDOM % $1)); }
 
 arrows=(Left Right Up Down)
-others=(a z space Return Escape Tab shift ctrl F1 1)
+# Keys that do nothing in the game (Escape closes it).
+others=(a z space Return BackSpace Tab shift ctrl F1 1)
 # X has no window of height 0 (xdotool takes a 0 to mean "unchanged"): a
 # height of 1 is the nearest a window can come to it.
 sizes=("400 400" "640 480" "200 300" "400 1" "1 1" "800 600" "300 1" "400 400")

@@ -165,4 +165,38 @@ TEST_F(FrameSequenceTest, DrawsTheClubOnlyWhileTheBallRests) {
     EXPECT_EQ(clubPixels(), 0);
 }
 
+// Two hundred arrow releases either way stop at the zoom's limits, where
+// the course is still drawn, also after the re-aim that keeps the eye's height.
+TEST_F(FrameSequenceTest, TheCourseStaysInViewAtEitherZoomLimit) {
+    struct Case {
+        const char* name;
+        std::uint64_t key;
+    };
+    const Case cases[] = {{"down: farther", VirtualKey::down}, {"up: nearer", VirtualKey::up}};
+    const auto coursePixels = [] {
+        int count = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const auto [r, g, b] = pixel(x, y);
+                count += r + g + b > 0;
+            }
+        }
+        return count;
+    };
+    usePerspective();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int release = 0; release < 200; ++release) {
+            onKey(Message::KeyDown, c.key);
+            onKey(Message::KeyUp, c.key);
+        }
+        runFrame(*scene);
+        EXPECT_GT(coursePixels(), width * height / 40);
+
+        stopBallAt(Vector3(1.5, 0.1, 6.5));
+        runFrame(*scene);
+        EXPECT_GT(coursePixels(), width * height / 40) << "after the re-aim";
+    }
+}
+
 }  // namespace

@@ -46,5 +46,16 @@ sleep 0.5
 shot turned
 [ "$(differing rest turned)" -gt 1000 ] || fail "the arrow releases did not turn the view"
 
+# Drags from near the top edge to above the window raise the club: three of
+# them leave it drawn at the resting ball (read as moves down, they strike).
+for _ in 1 2 3; do
+  xdotool mousemove --window "$window" 200 10 mousedown 1 \
+    mousemove "$((X + 200))" "$((Y - 50))" mouseup 1
+  sleep 0.2
+done
+sleep 0.5
+[ "$(grey_pixels_now)" -gt 20 ] || fail "drags above the window struck the ball"
+expect now 200 200 255,255,255 "the ball still at the centre of the view"
+
 close_game "$send_close"
 echo "play test passed; screenshots in $shots"
