@@ -176,6 +176,22 @@ std::uint32_t SdlPlatform::drawableSize() const {
     return cappedSize(width, height);
 }
 
+// Without a window manager nothing holds the window to its maximum size, and
+// the renderer sizes its buffers by the window, not by the viewport: a window
+// far beyond the cap crashes it at the next frame. The window is put back to
+// the cap as soon as its new size is read, before anything is drawn at it.
+void SdlPlatform::keepWithinLargestSize() {
+    if (window == nullptr) {
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(window, &width, &height);
+    if (width > largestWidth || height > largestHeight) {
+        SDL_SetWindowSize(window, std::min(width, largestWidth), std::min(height, largestHeight));
+    }
+}
+
 std::uint32_t SdlPlatform::cappedSize(int width, int height) const {
     return packWords(static_cast<unsigned>(std::clamp(width, 0, largestWidth)),
                      static_cast<unsigned>(std::clamp(height, 0, largestHeight)));
@@ -224,6 +240,9 @@ bool SdlPlatform::waitEvent(Event& event, int timeoutMilliseconds) {
 }
 
 void SdlPlatform::enqueue(const SDL_Event& sdlEvent) {
+    if (sdlEvent.type == SDL_WINDOWEVENT && sdlEvent.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        keepWithinLargestSize();
+    }
     const bool keyRepeat = sdlEvent.type == SDL_KEYDOWN && sdlEvent.key.repeat != 0;
     queue.push(translate(sdlEvent), keyRepeat);
 }
@@ -251,8 +270,8 @@ Event SdlPlatform::translate(const SDL_Event& sdlEvent) const {
                 case SDL_WINDOWEVENT_RESTORED:
                     return Event{Message::Paint, 0, 0};
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
-                    // Without a window manager nothing holds the window to
-                    // its maximum size: the viewport still stays within it.
+                    // A size above the cap still comes while the window is
+                    // being put back: the viewport stays within the cap.
                     if (window != nullptr) {
                         return Event{Message::Size, 0, drawableSize()};
                     }

@@ -65,6 +65,8 @@ private:
     // The drawable's size, or the largest the game draws at where it is larger.
     std::uint32_t drawableSize() const;
     std::uint32_t cappedSize(int width, int height) const;
+    // Puts a window that has grown past the cap back to it.
+    void keepWithinLargestSize();
     // Our event for an SDL event just removed from SDL's queue, into ours.
     void enqueue(const SDL_Event& sdlEvent);
 

@@ -6,8 +6,8 @@
 # must appear at (100, 100) and keep running; a window manager's close
 # request, Escape and SIGTERM must each end it with status 0, and so must a
 # close sent while the ball rolls (once it rests), a close after a flood of
-# pointer moves, a close after the window was made 32767 x 32767, and
-# SIGTERMs sent while it ends.
+# pointer moves, a close after the window was made 32767 x 32767 (with and
+# without a window manager), and SIGTERMs sent while it ends.
 set -euo pipefail
 # shellcheck source=scripts/lib/xvfb.sh
 source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
@@ -132,6 +132,21 @@ if [ -z "${ASAN_OPTIONS:-}" ]; then
 fi
 echo "ended with status 0, $waited tenths of a second after the close;" \
   "resident $before -> $after kB"
+
+# Without a window manager nothing holds a window to its maximum size, so
+# the game puts it back itself; with one, the manager keeps to the maximum.
+echo "== a 32767 x 32767 window, without a window manager"
+start_game
+sleep 0.5
+xdotool windowsize "$window" 32767 32767
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "the game ended in the huge window: $(cat "$work/stderr")"
+xwininfo -id "$window" | grep -q "Width: 8192" ||
+  fail "the window was not put back to 8192: $(xwininfo -id "$window")"
+"$send_close" "$window"
+wait_for_end
+[ "$status" -eq 0 ] || fail "closing the huge window gave status $status"
+echo "put back to 8192, closed with status 0"
 
 echo "== a 32767 x 32767 window, under a window manager"
 openbox >/dev/null 2>&1 &
