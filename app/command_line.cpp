@@ -17,7 +17,7 @@ constexpr const char* usage =
     "                     the putter one step; at the bottom of its swing it\n"
     "                     strikes the ball\n"
     "  F1, H              show or hide the controls on screen\n"
-    "  Close the window, or press Esc, to quit.\n"
+    "  Esc, or closing the window, quits.\n"
     "\n"
     "Options:\n"
     "  --help     show this help and exit\n"

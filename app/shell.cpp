@@ -6,7 +6,7 @@
 #include <GL/glu.h>
 
 #include "app/icon.h"
-#include "app/shell_state.h"
+#include "app/process_state.h"
 #include "game/scene.h"
 
 namespace {
@@ -37,9 +37,9 @@ int failStart(const char* what, const Platform& platform) {
 }
 
 long onCreate() {
-    deviceContext = shellPlatform->deviceContext();
-    renderContext = shellPlatform->createRenderContext(deviceContext);
-    if (renderContext == nullptr || !shellPlatform->makeCurrent(deviceContext, renderContext)) {
+    deviceContext = platform().deviceContext();
+    renderContext = platform().createRenderContext(deviceContext);
+    if (renderContext == nullptr || !platform().makeCurrent(deviceContext, renderContext)) {
         return -1;
     }
     return 0;
@@ -67,19 +67,19 @@ long onSize(std::uint32_t size) {
 // rendering context goes. A second close before the quit is taken finds no
 // context left to delete.
 long onClose() {
-    shellPlatform->makeCurrent(deviceContext, nullptr);
+    platform().makeCurrent(deviceContext, nullptr);
     if (renderContext != nullptr) {
-        shellPlatform->deleteRenderContext(renderContext);
+        platform().deleteRenderContext(renderContext);
         renderContext = nullptr;
     }
-    shellPlatform->postQuit(0);
+    platform().postQuit(0);
     return 0;
 }
 
 }  // namespace
 
 int runShell(Platform& platform, const GameHooks& game) {
-    shellPlatform = &platform;
+    setPlatform(platform);
     const CurrentGame hooks(game);
     Scene scene;
 
@@ -95,6 +95,9 @@ int runShell(Platform& platform, const GameHooks& game) {
         return 1;
     }
 
+    // A close request taken while the ball moves, carried out in the first
+    // frame that finds it at rest: every other event of that time is dropped.
+    bool closeKept = false;
     for (;;) {
         // While nothing can change, the iteration waits for its event; the
         // frame that follows paces as ever, so after a long wait it comes at
@@ -108,10 +111,23 @@ int runShell(Platform& platform, const GameHooks& game) {
         }
         paceFrame(framesPerSecond);
         game.frame(scene);
-        if (taken && !ballMoving) {
+        if (ballMoving) {
+            closeKept = closeKept || (taken && asksToClose(event));
+            continue;
+        }
+        if (closeKept) {
+            closeKept = false;
+            platform.dispatchEvent(Event{Message::CloseRequest, 0, 0});
+        }
+        if (taken) {
             platform.dispatchEvent(event);
         }
     }
+}
+
+bool asksToClose(const Event& event) {
+    return event.message == Message::CloseRequest ||
+           (event.message == Message::KeyDown && event.wParam == VirtualKey::escape);
 }
 
 long windowProc(const Event& event) {
@@ -123,6 +139,14 @@ long windowProc(const Event& event) {
         case Message::Close:
             return onClose();
         case Message::KeyDown:
+            if (event.wParam == VirtualKey::escape) {
+                // Escape closes, as the window manager's close button does.
+                return platform().defaultHandling(Event{Message::CloseRequest, 0, 0});
+            }
+            if (currentGame != nullptr) {
+                currentGame->key(event.message, event.wParam);
+            }
+            return 0;
         case Message::KeyUp:
             if (currentGame != nullptr) {
                 currentGame->key(event.message, event.wParam);
@@ -134,17 +158,17 @@ long windowProc(const Event& event) {
         case Message::RightButtonDown:
         case Message::RightButtonUp:
             if (currentGame != nullptr) {
-                currentGame->mouse(event.message, static_cast<int>(lowWord(event.lParam)),
-                                   static_cast<int>(highWord(event.lParam)));
+                currentGame->mouse(event.message, signedLowWord(event.lParam),
+                                   signedHighWord(event.lParam));
             }
             return 0;
         case Message::Paint:
             if (currentGame != nullptr && currentGame->repaint) {
                 currentGame->repaint();
             }
-            return shellPlatform->defaultHandling(event);
+            return platform().defaultHandling(event);
         default:
-            return shellPlatform->defaultHandling(event);
+            return platform().defaultHandling(event);
     }
 }
 
@@ -152,13 +176,13 @@ void paceFrame(int fps) {
     const std::int64_t ticksPerFrame = counterFrequency / fps;
     const auto wakeMargin =
         static_cast<std::int64_t>(static_cast<double>(counterFrequency) * wakeMarginSeconds);
-    std::int64_t now = shellPlatform->counter();
+    std::int64_t now = platform().counter();
     while (now - lastFrameCounter < ticksPerFrame) {
         const std::int64_t untilDue = ticksPerFrame - (now - lastFrameCounter);
         if (untilDue > wakeMargin) {
-            shellPlatform->sleepTicks(untilDue - wakeMargin);
+            platform().sleepTicks(untilDue - wakeMargin);
         }
-        now = shellPlatform->counter();
+        now = platform().counter();
     }
     lastFrameCounter = now;
 }

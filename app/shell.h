@@ -35,6 +35,10 @@ int runShell(Platform& platform, const GameHooks& game);
 // The window procedure.
 long windowProc(const Event& event);
 
+// A close request: the window manager's close button, a termination signal,
+// or the Escape key going down.
+bool asksToClose(const Event& event);
+
 // Returns once a frame's worth of counter ticks has passed since the
 // previous wait ended (or since setup ended). Sleeps for most of the wait.
 void paceFrame(int fps);

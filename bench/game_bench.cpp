@@ -1,15 +1,20 @@
 // The whole game's costs: one frame of the full course on the software
 // renderer, and one step of the ball mover over the full course.
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
 #include "app/icon.h"
+#include "app/process_state.h"
 #include "app/shell.h"
-#include "app/shell_state.h"
+#include "club/club.h"
 #include "course/course_table.h"
-#include "course/game_objects.h"
 #include "course/game_setup.h"
 #include "game/aim_line.h"
 #include "game/frame_sequence.h"
@@ -33,7 +38,7 @@ Scene* gameAtTheTee() {
     static const bool ready = [] {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("LP_NUM_THREADS", "2", 0);
-        shellPlatform = &platform;
+        resetGameState(platform);
         const WindowSpec windowSpec{"MyClass", "Quindle Golf", 100, 100, 400, 400, true,
                                     PixelFormat{true, 32, 16}};
         if (!platform.registerWindowClass(WindowClass{"MyClass", windowProc}) ||
@@ -71,11 +76,11 @@ void atTheTee(benchmark::State& state, Measured measured) {
     }
     useTextRenderer(measured == Measured::frame ? nullptr : sansSerif());
     releaseOverlayTextures();
-    startOverlay(shellPlatform->counter());
+    startOverlay(platform().counter());
     for (auto _ : state) {
         if (measured == Measured::overlayOnly) {
             drawAimLine(aimLine(*ball));
-            drawOverlay(overlayPicture(shellPlatform->counter()));
+            drawOverlay(overlayPicture(platform().counter()));
             glFinish();
         } else {
             redrawWindow();
@@ -114,6 +119,89 @@ void stillFrameAtTheTee(benchmark::State& state) {
     }
 }
 BENCHMARK(stillFrameAtTheTee)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+// Writes a 24-bit picture of side × side pixels, in grey stripes, as
+// club.bmp in a new folder, and returns the folder.
+std::string writeLargePicture(int side) {
+    char folder[] = "/tmp/quindle-bench-XXXXXX";
+    if (mkdtemp(folder) == nullptr) {
+        return std::string();
+    }
+    const std::string path = std::string(folder) + "/club.bmp";
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        return std::string();
+    }
+    const std::size_t rowSize = static_cast<std::size_t>(side) * 3;  // side is a multiple of 4
+    const std::size_t pixelSize = rowSize * side;
+    const auto put32 = [](unsigned char* at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            at[i] = static_cast<unsigned char>(value >> (8 * i));
+        }
+    };
+    unsigned char headers[54] = {'B', 'M'};
+    put32(headers + 2, static_cast<std::uint32_t>(54 + pixelSize));
+    put32(headers + 10, 54);
+    put32(headers + 14, 40);
+    put32(headers + 18, static_cast<std::uint32_t>(side));
+    put32(headers + 22, static_cast<std::uint32_t>(side));
+    headers[26] = 1;
+    headers[28] = 24;
+    put32(headers + 34, static_cast<std::uint32_t>(pixelSize));
+    std::fwrite(headers, 1, sizeof headers, file);
+    std::vector<unsigned char> row(rowSize);
+    for (int y = 0; y < side; ++y) {
+        for (std::size_t x = 0; x < rowSize; ++x) {
+            row[x] = static_cast<unsigned char>((x / 3 + y) & 0xFF);
+        }
+        std::fwrite(row.data(), 1, row.size(), file);
+    }
+    std::fclose(file);
+    return folder;
+}
+
+// A club like the game's, standing at the resting ball, that shows an
+// 8192 × 8192 picture, written for it in a scratch folder. Made once: its
+// texture belongs to the one context. Null when the picture cannot be made.
+Club* clubWithAnEightKPicture() {
+    static Club* club = [] () -> Club* {
+        const std::string folder = writeLargePicture(8192);
+        char previous[4096];
+        if (folder.empty() || getcwd(previous, sizeof previous) == nullptr ||
+            chdir(folder.c_str()) != 0) {
+            return nullptr;
+        }
+        static Club largeClub(ball->position());
+        const bool back = chdir(previous) == 0;
+        std::remove((folder + "/club.bmp").c_str());
+        rmdir(folder.c_str());
+        largeClub.draw();  // the first draw uploads the picture
+        return back ? &largeClub : nullptr;
+    }();
+    return club;
+}
+
+// The tee frame, and then a second club drawn beside the game's own, which
+// shows an 8192 × 8192 picture: what such a picture adds to every frame.
+// Reports the frames a second that the two together leave.
+void frameWithAnEightKPictureClub(benchmark::State& state) {
+    Scene* scene = gameAtTheTee();
+    Club* largeClub = scene != nullptr ? clubWithAnEightKPicture() : nullptr;
+    if (largeClub == nullptr) {
+        state.SkipWithError("no OpenGL window, setup failed or no picture");
+        return;
+    }
+    glFinish();
+    for (auto _ : state) {
+        redrawWindow();
+        runFrame(*scene);
+        largeClub->draw();
+        glFinish();
+    }
+    state.counters["frames_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(frameWithAnEightKPictureClub)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One step of a ball rolling on the near field towards the hazard: the
 // contact pass meets every piece, the field is touched and bounces it.

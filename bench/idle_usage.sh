@@ -15,6 +15,8 @@
 # first GAME. LP_NUM_THREADS, when set, overrides the renderer threads that
 # the game chooses itself.
 set -euo pipefail
+# shellcheck source=scripts/lib/xvfb.sh
+source "$(dirname "$0")/../scripts/lib/xvfb.sh"
 
 seconds=10
 turns=3
@@ -80,14 +82,8 @@ end() {
 turn() {
   build=$1
   : >"$work/swaps"
-  : >"$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-  xpid=$!
-  for _ in $(seq 50); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-  done
-  export DISPLAY=:$(cat "$work/display")
+  start_xvfb
+  xpid=$xvfb_pid
   (cd "$(dirname "$1")" && LD_PRELOAD="$counter" QUINDLE_SWAP_LOG="$work/swaps" exec "$1") &
   pid=$!
   window=$(timeout 10 xdotool search --sync --name '^Quindle Golf$' | head -n 1)

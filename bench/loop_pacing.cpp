@@ -13,8 +13,8 @@
 
 #include <GL/gl.h>
 
+#include "app/process_state.h"
 #include "app/shell.h"
-#include "app/shell_state.h"
 #include "platform/sdl_platform.h"
 
 namespace {
@@ -37,12 +37,12 @@ Run run;
 
 int setup(Scene&) {
     glClearColor(0, 0, 0, 0);
-    counterFrequency = shellPlatform->counterFrequency();
+    counterFrequency = platform().counterFrequency();
     if (counterFrequency == 0) {
         return 1;
     }
     run.processorAtStart = processorSeconds();
-    lastFrameCounter = shellPlatform->counter();
+    lastFrameCounter = platform().counter();
     run.waitEnds.push_back(lastFrameCounter);
     return 0;
 }
@@ -50,13 +50,13 @@ int setup(Scene&) {
 bool frame(Scene&) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glFlush();
-    shellPlatform->swapBuffers(deviceContext);
+    platform().swapBuffers(deviceContext);
     run.waitEnds.push_back(lastFrameCounter);
     const double elapsed = static_cast<double>(lastFrameCounter - run.waitEnds.front()) /
                            static_cast<double>(counterFrequency);
     if (elapsed >= run.seconds && run.processorAtEnd == 0.0) {
         run.processorAtEnd = processorSeconds();
-        shellPlatform->postQuit(0);
+        platform().postQuit(0);
     }
     return false;
 }

@@ -3,10 +3,12 @@
 # reports processor use and frame spacing. Builds the benchmarks first.
 #   bench/loop_pacing.sh [SECONDS]
 set -euo pipefail
+# shellcheck source=scripts/lib/xvfb.sh
+source "$(dirname "$0")/../scripts/lib/xvfb.sh"
 cd "$(dirname "$0")/.."
 
 build=build/bench
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUINDLE_BENCHMARKS=ON -DQUINDLE_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target loop_pacing >/dev/null
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j "$(nproc)" --target loop_pacing >/dev/null
 unset SDL_VIDEODRIVER
-exec xvfb-run -a -s "-screen 0 1024x768x24" "$build/bench/loop_pacing" "${1:-10}"
+xvfb_exec "$build/bench/loop_pacing" "${1:-10}"

@@ -6,9 +6,9 @@
 #   bench/startup_time.sh GAME_A GAME_B [RUNS]
 set -euo pipefail
 
-if [ -z "${QUINDLE_IN_XVFB:-}" ]; then
-  QUINDLE_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
+# shellcheck source=scripts/lib/xvfb.sh
+source "$(dirname "$0")/../scripts/lib/xvfb.sh"
+run_in_own_xvfb "$@"
 
 runs=${3:-10}
 work=$(mktemp -d)

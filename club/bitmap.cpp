@@ -1,9 +1,16 @@
 #include "club/bitmap.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <string>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -84,9 +91,29 @@ std::size_t paddedRowSize(int width) {
 }
 
 PixelBuffer readBitmap(const char* fileName, BitmapInfoHeader* header) {
-    std::FILE* file = std::fopen(fileName, "rb");
+    // Without blocking: a named pipe would otherwise wait for a writer for ever.
+    const int descriptor = open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        if (errno == ENOENT) {
+            return PixelBuffer();
+        }
+        return refuse(fileName, std::string("cannot be read: ") + std::strerror(errno));
+    }
+    struct stat status;
+    if (fstat(descriptor, &status) != 0) {
+        const int error = errno;
+        close(descriptor);
+        return refuse(fileName, std::string("cannot be read: ") + std::strerror(error));
+    }
+    if (!S_ISREG(status.st_mode)) {
+        close(descriptor);
+        return refuse(fileName, S_ISDIR(status.st_mode) ? "is a folder" : "is not a regular file");
+    }
+    std::FILE* file = fdopen(descriptor, "rb");
     if (file == nullptr) {
-        return PixelBuffer();
+        const int error = errno;
+        close(descriptor);
+        return refuse(fileName, std::string("cannot be read: ") + std::strerror(error));
     }
     PixelBuffer pixels = readBitmap(file, fileName, header);
     std::fclose(file);
@@ -101,10 +128,21 @@ PixelBuffer readBitmap(std::FILE* file, const char* fileName, BitmapInfoHeader* 
     if (readU16(headers) != bitmapMagic) {
         return refuse(fileName, "it does not start with \"BM\"");
     }
-    if (std::fread(headers + fileHeaderSize, 1, infoHeaderSize, file) != infoHeaderSize) {
+    const std::size_t infoRead = std::fread(headers + fileHeaderSize, 1, infoHeaderSize, file);
+    // The older 12-byte header has 16-bit sizes: read as the 40-byte one,
+    // its fields would say nothing true.
+    if (infoRead >= 4 && readU32(headers + fileHeaderSize) < infoHeaderSize) {
+        return refuse(fileName, "has a " + std::to_string(readU32(headers + fileHeaderSize)) +
+                                    "-byte header; only the 40-byte header is read");
+    }
+    if (infoRead != infoHeaderSize) {
         return refuse(fileName, "the file ends within its information header");
     }
     *header = decodeInfoHeader(headers + fileHeaderSize);
+    const std::uint32_t pixelOffset = readU32(headers + 10);
+    if (pixelOffset < fileHeaderSize + std::max<std::uint64_t>(infoHeaderSize, header->biSize)) {
+        return refuse(fileName, "its pixel data starts inside its headers");
+    }
 
     const std::string headerFault = unusableHeader(*header);
     if (!headerFault.empty()) {
@@ -122,7 +160,6 @@ PixelBuffer readBitmap(std::FILE* file, const char* fileName, BitmapInfoHeader* 
         return refuse(fileName, "its length cannot be found");
     }
     const long fileLength = std::ftell(file);
-    const std::uint32_t pixelOffset = readU32(headers + 10);
     if (fileLength < 0 || static_cast<std::size_t>(fileLength) < pixelOffset ||
         static_cast<std::size_t>(fileLength) - pixelOffset < statedSize) {
         return refuse(fileName, "the file ends early: " + std::to_string(statedSize) +

@@ -20,17 +20,20 @@ std::size_t paddedRowSize(int width);
 
 // Reads an uncompressed 24-bit BMP file of positive width and height.
 //
-// A file that cannot be opened gives an empty buffer, silently, and leaves
-// *header untouched. A file that is there but cannot serve gives an empty
-// buffer and one line on standard error naming the file and the reason.
-// *header is written once both headers (the first 54 bytes) are read, and
-// from then on holds the file's 40 information-header bytes even when the
-// file is refused afterwards; a file refused earlier (shorter than 54
-// bytes, or not starting with "BM") leaves it untouched.
+// A file that does not exist gives an empty buffer, silently, and leaves
+// *header untouched. A file that is there but cannot serve (it cannot be
+// read, it is a folder, a pipe or anything else but a regular file, or its
+// contents are not a picture the game can use) gives an empty buffer and
+// one line on standard error naming the file and the reason. The file is
+// opened without blocking. *header is written once both headers (the first
+// 54 bytes) are read and the information header is the 40-byte one (or a
+// longer one, of which the first 40 bytes are read), and from then on holds
+// the file's 40 information-header bytes even when the file is refused
+// afterwards; a file refused earlier leaves it untouched.
 //
-// The pixel data starts at the file header's offset; its size comes from
-// width and height (biSizeImage may be 0, and must otherwise be at least
-// that size and lie within the file). The buffer holds exactly
+// The pixel data starts at the file header's offset, which must lie past
+// both headers; its size comes from width and height (biSizeImage may be 0,
+// and must otherwise be at least that size and lie within the file). The buffer holds exactly
 // height × paddedRowSize(width) bytes.
 PixelBuffer readBitmap(const char* fileName, BitmapInfoHeader* header);
 

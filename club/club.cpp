@@ -51,7 +51,8 @@ Club::Club(Vector3 position)
       texture(0),
       quadric(nullptr),
       imageHeader(),
-      pixels() {
+      pixels(),
+      textureLoaded(false) {
     pixels = readBitmap(findDataFile("club.bmp").c_str(), &imageHeader);
     glGenTextures(1, &texture);
     quadric = gluNewQuadric();
@@ -67,17 +68,12 @@ Club::~Club() {
 }
 
 void Club::draw() {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    if (!textureLoaded) {
+        loadTexture();
+    }
+    // Texture-unit state, not the texture's: set again in case anything
+    // else drawn since has changed it.
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    // Without a picture the image is 0 × 0, which leaves texturing without
-    // effect, even when the refused file's header gave a size.
-    const bool hasPicture = !pixels.empty();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, hasPicture ? imageHeader.biWidth : 0,
-                 hasPicture ? imageHeader.biHeight : 0, 0, GL_RGB, GL_UNSIGNED_BYTE,
-                 hasPicture ? pixels.data() : nullptr);
 
     // The model is compiled once and placed outside its list: Mesa loses a
     // few hundred bytes each time a list that holds the shaft's cylinder is
@@ -94,6 +90,30 @@ void Club::draw() {
     }
     applyPlacement();
     glCallList(displayList);
+}
+
+// Once, with the rendering context current: into the club's own texture
+// object, which the model's list binds. Uploading the picture in every frame
+// cost an 8192 x 8192 picture the frame rate.
+void Club::loadTexture() {
+    if (texture == 0) {
+        // The club was built before the rendering context existed.
+        glGenTextures(1, &texture);
+    }
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    // Without a picture the image is 0 × 0, which leaves texturing without
+    // effect, even when the refused file's header gave a size.
+    const bool hasPicture = !pixels.empty();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, hasPicture ? imageHeader.biWidth : 0,
+                 hasPicture ? imageHeader.biHeight : 0, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                 hasPicture ? pixels.data() : nullptr);
+    // OpenGL keeps its own copy.
+    PixelBuffer().swap(pixels);
+    textureLoaded = true;
 }
 
 void Club::applyPlacement() const {

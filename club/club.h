@@ -19,9 +19,11 @@ public:
     Club(const Club&) = delete;
     Club& operator=(const Club&) = delete;
 
-    // Uploads the picture, applies the placement for the current angles and
-    // calls the model's display list, compiled at the first draw. Leaves the
-    // placement on the model-view matrix and texturing disabled.
+    // Applies the placement for the current angles and calls the model's
+    // display list; the first draw uploads the picture into the club's
+    // texture and compiles the list, both for the context current then.
+    // Leaves the placement on the model-view matrix, texturing disabled and
+    // the club's texture bound.
     void draw();
 
     void setPosition(Vector3 position);
@@ -43,11 +45,13 @@ public:
     // The OpenGL name of the display list of the last draw; 0 before the
     // first. Between two draws the club holds exactly this one list.
     unsigned displayListName() const;
-    // The OpenGL texture name; 0 (the default texture) when the club was
+    // The OpenGL texture name; 0 until the first draw when the club was
     // built while no rendering context was current.
     unsigned textureName() const;
 
 private:
+    // The picture into the club's texture object, once.
+    void loadTexture();
     // The model's origin, orientation and size for the current angles.
     void applyPlacement() const;
     void drawShaft() const;
@@ -62,5 +66,6 @@ private:
     unsigned texture;
     GLUquadric* quadric;
     BitmapInfoHeader imageHeader;
-    PixelBuffer pixels;  // empty when "club.bmp" gave no picture
+    PixelBuffer pixels;  // empty when "club.bmp" gave no picture, and once uploaded
+    bool textureLoaded;
 };

@@ -5,9 +5,8 @@
 
 #include <GL/gl.h>
 
-#include "app/shell_state.h"
+#include "app/process_state.h"
 #include "course/course_table.h"
-#include "course/game_objects.h"
 #include "course/start_point.h"
 #include "game/frame_sequence.h"
 #include "game/overlay.h"
@@ -46,11 +45,11 @@ int setupGame(Scene& scene) {
     // Nothing of this game is on screen yet.
     redrawWindow();
 
-    counterFrequency = shellPlatform->counterFrequency();
+    counterFrequency = platform().counterFrequency();
     if (counterFrequency == 0) {
         return 1;
     }
-    lastFrameCounter = shellPlatform->counter();
+    lastFrameCounter = platform().counter();
     startScorecard();
     startOverlay(lastFrameCounter);
     return reportGlError(glGetError());

@@ -9,5 +9,5 @@ class Scene;
 int setupGame(Scene& scene);
 
 // Deletes everything the setups made and clears ball and mover. The game
-// never calls it; tests do between games.
+// never calls it; resetGameState does, between tests.
 void deleteGameObjects();

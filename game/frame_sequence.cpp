@@ -6,8 +6,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "app/shell_state.h"
-#include "course/game_objects.h"
+#include "app/process_state.h"
 #include "app/shell.h"
 #include "course/start_point.h"
 #include "game/aim_line.h"
@@ -66,7 +65,7 @@ bool overlayChangeDue(std::int64_t now) {
 
 void present(const Picture& picture) {
     glFlush();
-    shellPlatform->swapBuffers(deviceContext);
+    platform().swapBuffers(deviceContext);
     shownPicture = picture;
 }
 
@@ -77,6 +76,19 @@ void restart(CourseElement& ballElement, Vector3 velocity) {
 }
 
 }  // namespace
+
+Motion applyMotionRule(BallMover& mover, bool& moving) {
+    if (mover.ballSpeed() > 0.0) {
+        moving = true;
+        mover.step();
+        return Motion::moving;
+    }
+    if (moving) {
+        moving = false;
+        return Motion::justStopped;
+    }
+    return Motion::resting;
+}
 
 void reAim(const CourseElement& restingBall) {
     Vector3 dir = hole.position() - restingBall.position();
@@ -127,21 +139,15 @@ bool gameIsStill(Scene& scene) {
     const CourseElement& ballElement = *scene.front();
     // A moving ball steps and a just-stopped one re-aims; a resting one has
     // had the win and send-back rules applied by the frame that drew it.
-    const std::int64_t now = shellPlatform->counter();
+    const std::int64_t now = platform().counter();
     return ballElement.velocity().length() == 0.0 && !ballMoving && !overlayChangeDue(now) &&
            !needsDrawing(currentPicture(ballElement, ballMoving, now));
 }
 
 bool runFrame(Scene& scene) {
-    const std::int64_t now = shellPlatform->counter();
+    const std::int64_t now = platform().counter();
     CourseElement& ballElement = *scene.front();
-    const double speed = ballElement.velocity().length();
-    if (speed > 0.0) {
-        // The camera does not follow the moving ball.
-        ballMoving = true;
-        mover->step();
-    } else if (ballMoving) {
-        ballMoving = false;
+    if (applyMotionRule(*mover, ballMoving) == Motion::justStopped) {
         reAim(ballElement);
     }
 
@@ -160,7 +166,7 @@ bool runFrame(Scene& scene) {
         }
         // Once per win: the new round takes the ball off the hole at once,
         // and it drops and settles as at start-up, which re-aims.
-        shellPlatform->messageBox(finishRound(), "Winner");
+        platform().messageBox(finishRound(), "Winner");
         restart(ballElement, startVelocity);
         redrawWindow();
     }

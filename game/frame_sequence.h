@@ -1,5 +1,6 @@
 #pragma once
 
+class BallMover;
 class CourseElement;
 class Scene;
 
@@ -22,6 +23,15 @@ bool gameIsStill(Scene& scene);
 
 // The rules of the frame that do not draw. runFrame applies them; the stroke
 // sweep plays them without a window.
+
+// What the motion rule found at the start of a frame.
+enum class Motion { resting, moving, justStopped };
+
+// The ball's motion, first in every frame: a ball with a speed above 0 is
+// moving, so the flag is set and the mover steps it once; a ball at rest
+// while the flag is still set has just stopped, so the flag is cleared and
+// the caller re-aims. The camera does not follow the moving ball.
+Motion applyMotionRule(BallMover& mover, bool& moving);
 
 // The re-aim of the frame that finds the ball just stopped: the camera 5 units
 // behind the ball on the line from the hole, keeping its height; the club

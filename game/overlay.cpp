@@ -4,8 +4,7 @@
 
 #include <GL/gl.h>
 
-#include "app/shell_state.h"
-#include "course/game_objects.h"
+#include "app/process_state.h"
 #include "game/scorecard.h"
 #include "physics/ball.h"
 #include "platform/text_renderer.h"

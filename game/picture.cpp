@@ -2,24 +2,16 @@
 
 #include <GL/gl.h>
 
-#include "course/game_objects.h"
+#include "app/process_state.h"
 #include "physics/course_element.h"
 
-namespace {
-
-bool same(const Vector3& a, const Vector3& b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z;
-}
-
-}  // namespace
-
 bool operator==(const Picture& a, const Picture& b) {
-    return same(a.ball, b.ball) &&
-           same(a.eye, b.eye) &&
-           same(a.target, b.target) &&
-           same(a.up, b.up) &&
+    return a.ball == b.ball &&
+           a.eye == b.eye &&
+           a.target == b.target &&
+           a.up == b.up &&
            a.clubShown == b.clubShown &&
-           same(a.clubPosition, b.clubPosition) &&
+           a.clubPosition == b.clubPosition &&
            a.clubAim == b.clubAim &&
            a.clubSwing == b.clubSwing &&
            a.viewport == b.viewport &&

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "course/game_objects.h"
+#include "app/process_state.h"
 #include "game/overlay.h"
 #include "game/scorecard.h"
 #include "physics/ball.h"

@@ -18,5 +18,6 @@ void onMouse(Message message, int x, int y);
 Vector3 strikeVelocity(double swingSpeed);
 
 // Back to the start state: no key down and no drag armed. The game never
-// needs it; tests call it so that each case starts from a fresh process.
+// needs it; resetGameState calls it, so that each test starts as a fresh
+// process does.
 void resetPlayerInput();

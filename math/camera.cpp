@@ -42,6 +42,21 @@ void Camera::orbit(double delta) {
 }
 
 void Camera::zoom(double factor) {
+    // Within the limits the factor is applied as it is; a zoom that would
+    // cross one stops on it, and a camera already past it goes no further.
+    const double distance = (eyePoint - targetPoint).length();
+    const double zoomed = factor * distance;
+    if (factor > 1 && zoomed > farthestZoom) {
+        if (distance >= farthestZoom) {
+            return;
+        }
+        factor = farthestZoom / distance;
+    } else if (factor < 1 && zoomed < nearestZoom) {
+        if (distance <= nearestZoom) {
+            return;
+        }
+        factor = nearestZoom / distance;
+    }
     setEye(targetPoint.x + factor * (eyePoint.x - targetPoint.x),
            targetPoint.y + factor * (eyePoint.y - targetPoint.y),
            targetPoint.z + factor * (eyePoint.z - targetPoint.z));

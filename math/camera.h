@@ -23,8 +23,14 @@ public:
     // Adds delta (radians) to the orbit angle and puts the eye at that angle
     // on its horizontal circle about the target: cosine to x, sine to z.
     void orbit(double delta);
-    // Scales the eye's offset from the target by the factor.
+    // Scales the eye's offset from the target by the factor, but never past
+    // the nearest and farthest zoom: the whole course stays within the far
+    // plane, also after a re-aim that keeps the eye's height.
     void zoom(double factor);
+
+    // The eye's distance from the target that zooming keeps to, world units.
+    static constexpr double nearestZoom = 1.0;
+    static constexpr double farthestZoom = 40.0;
 
     // Radians.
     double orbitAngle() const;

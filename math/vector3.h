@@ -66,6 +66,15 @@ struct Vector3 {
     void print() const;
 };
 
+// Component by component, as doubles compare: 0 equals -0, and a
+// not-a-number component equals nothing.
+inline bool operator==(const Vector3& a, const Vector3& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+inline bool operator!=(const Vector3& a, const Vector3& b) {
+    return !(a == b);
+}
+
 inline double dot(const Vector3& a, const Vector3& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }

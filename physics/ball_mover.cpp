@@ -17,6 +17,10 @@ constexpr double restSpeed = 2.0;
 
 BallMover::BallMover(Ball* ball, Scene* scene) : ball(ball), scene(scene), mass(0.05), drag(0.01) {}
 
+double BallMover::ballSpeed() const {
+    return ball->velocity().length();
+}
+
 void BallMover::step() {
     // The contact pass. The first element is the ball itself; the pass stops
     // once a contact has brought the ball to rest.

@@ -24,6 +24,9 @@ public:
     // was. Called by step.
     void collide(CourseElement* element);
 
+    // The length of the ball's velocity, world units per second.
+    double ballSpeed() const;
+
 private:
     Ball* ball;
     Scene* scene;

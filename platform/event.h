@@ -9,9 +9,11 @@ enum class Message {
     Size,             // lParam: drawable width (low 16 bits), height (high 16 bits)
     CloseRequest,     // the window manager's close button, or SIGTERM
     Close,            // what the default handling makes of a close request
-    KeyDown,          // wParam: virtual-key code; repeats while the key is held
+    KeyDown,          // wParam: virtual-key code; repeats while the key is held;
+                      // Escape asks to close, as the close button does
     KeyUp,            // wParam: virtual-key code
-    MouseMove,        // lParam: client x (low 16 bits), y (high 16 bits), y down
+    MouseMove,        // lParam: client x (low 16 bits), y (high 16 bits), both
+                      // signed, y down: above or left of the window is negative
     LeftButtonDown,   // lParam as for MouseMove
     LeftButtonUp,
     RightButtonDown,
@@ -34,6 +36,7 @@ constexpr std::uint64_t left = 0x25;
 constexpr std::uint64_t up = 0x26;
 constexpr std::uint64_t right = 0x27;
 constexpr std::uint64_t down = 0x28;
+constexpr std::uint64_t escape = 0x1B;
 constexpr std::uint64_t h = 0x48;
 constexpr std::uint64_t f1 = 0x70;
 }  // namespace VirtualKey
@@ -47,4 +50,20 @@ constexpr unsigned lowWord(std::uint32_t value) {
 }
 constexpr unsigned highWord(std::uint32_t value) {
     return (value >> 16) & 0xFFFFu;
+}
+
+// Two signed 16-bit values in one parameter: a pointer position, which is
+// negative above or left of the window. Values beyond 16 bits are clamped.
+constexpr std::uint32_t packSignedWords(int low, int high) {
+    const auto word = [](int value) {
+        return static_cast<unsigned>(value < -32768 ? -32768 : value > 32767 ? 32767 : value) &
+               0xFFFFu;
+    };
+    return word(low) | (word(high) << 16);
+}
+constexpr int signedLowWord(std::uint32_t value) {
+    return static_cast<std::int16_t>(value & 0xFFFFu);
+}
+constexpr int signedHighWord(std::uint32_t value) {
+    return static_cast<std::int16_t>((value >> 16) & 0xFFFFu);
 }

@@ -63,7 +63,8 @@ public:
     virtual std::string lastError() const = 0;
 
     // Removes at most one pending event and tells whether it took one. A
-    // posted quit comes after the events that were pending when it was posted.
+    // posted quit is taken after it was posted; input still pending may come
+    // first, or may be left behind.
     virtual bool peekEvent(Event& event) = 0;
     // As peekEvent, but when no event is pending, blocks until one arrives or
     // the timeout (milliseconds) has passed. False when none came.

@@ -1,10 +1,13 @@
 #include "platform/sdl_platform.h"
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <thread>
 
+#include <GL/gl.h>
 #include <SDL.h>
 
 namespace {
@@ -46,11 +49,14 @@ Message buttonMessage(const SDL_MouseButtonEvent& button) {
     }
 }
 
-// Client coordinates as the window procedure expects them: 16 bits each,
-// so a position left of or above the window wraps as it does on Windows.
+// Client coordinates as the window procedure expects them: signed 16 bits
+// each, so a position left of or above the window is negative.
 std::uint32_t packPosition(int x, int y) {
-    return packWords(static_cast<unsigned>(x), static_cast<unsigned>(y));
+    return packSignedWords(x, y);
 }
+
+// The largest side the game draws at, whatever the context could do.
+constexpr int largestDrawableSide = 8192;
 
 // Whether the environment variable is set to something.
 bool environmentNames(const char* name) {
@@ -150,11 +156,45 @@ bool SdlPlatform::createWindow(const WindowSpec& windowSpec) {
     if (procedure(Event{Message::Create, 0, 0}) == -1) {
         return false;
     }
+    // Mesa's software renderer fails, then crashes, on a drawable far larger
+    // than its viewport can be: the window grows no larger than that.
+    GLint viewportLimit[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewportLimit);
+    if (viewportLimit[0] > 0 && viewportLimit[1] > 0) {
+        largestWidth = std::min<int>(viewportLimit[0], largestDrawableSide);
+        largestHeight = std::min<int>(viewportLimit[1], largestDrawableSide);
+    }
+    SDL_SetWindowMaximumSize(window, largestWidth, largestHeight);
+    procedure(Event{Message::Size, 0, drawableSize()});
+    return true;
+}
+
+std::uint32_t SdlPlatform::drawableSize() const {
     int width = 0;
     int height = 0;
     SDL_GL_GetDrawableSize(window, &width, &height);
-    procedure(Event{Message::Size, 0, packPosition(width, height)});
-    return true;
+    return cappedSize(width, height);
+}
+
+// Without a window manager nothing holds the window to its maximum size, and
+// the renderer sizes its buffers by the window, not by the viewport: a window
+// far beyond the cap crashes it at the next frame. The window is put back to
+// the cap as soon as its new size is read, before anything is drawn at it.
+void SdlPlatform::keepWithinLargestSize() {
+    if (window == nullptr) {
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(window, &width, &height);
+    if (width > largestWidth || height > largestHeight) {
+        SDL_SetWindowSize(window, std::min(width, largestWidth), std::min(height, largestHeight));
+    }
+}
+
+std::uint32_t SdlPlatform::cappedSize(int width, int height) const {
+    return packWords(static_cast<unsigned>(std::clamp(width, 0, largestWidth)),
+                     static_cast<unsigned>(std::clamp(height, 0, largestHeight)));
 }
 
 // The window goes without an icon of its own, silently, when SDL cannot take
@@ -176,31 +216,15 @@ std::string SdlPlatform::lastError() const {
     return error;
 }
 
-Event SdlPlatform::take(const SDL_Event& sdlEvent) {
-    if (sdlEvent.type == SDL_QUIT) {
-        terminationRequested = true;
-    }
-    return translate(sdlEvent);
-}
-
-// The game drops events while the ball moves, a close request among them.
-// A window manager's close can be clicked again; a termination signal
-// cannot, so it is asked again until the game has posted its quit.
-bool SdlPlatform::repeatTermination(Event& event) const {
-    if (terminationRequested && !quitPosted) {
-        event = Event{Message::CloseRequest, 0, 0};
-        return true;
-    }
-    return false;
-}
-
 bool SdlPlatform::peekEvent(Event& event) {
+    // Everything SDL holds moves to our own queue at every call, so neither
+    // SDL's queue nor the X connection's backs up behind the game's one
+    // event a frame.
     SDL_Event sdlEvent;
-    if (SDL_PollEvent(&sdlEvent) != 0) {
-        event = take(sdlEvent);
-        return true;
+    while (SDL_PollEvent(&sdlEvent) != 0) {
+        enqueue(sdlEvent);
     }
-    return repeatTermination(event);
+    return queue.pop(event);
 }
 
 bool SdlPlatform::waitEvent(Event& event, int timeoutMilliseconds) {
@@ -209,10 +233,18 @@ bool SdlPlatform::waitEvent(Event& event, int timeoutMilliseconds) {
     }
     SDL_Event sdlEvent;
     if (SDL_WaitEventTimeout(&sdlEvent, timeoutMilliseconds) != 0) {
-        event = take(sdlEvent);
-        return true;
+        enqueue(sdlEvent);
+        return peekEvent(event);
     }
     return false;
+}
+
+void SdlPlatform::enqueue(const SDL_Event& sdlEvent) {
+    if (sdlEvent.type == SDL_WINDOWEVENT && sdlEvent.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        keepWithinLargestSize();
+    }
+    const bool keyRepeat = sdlEvent.type == SDL_KEYDOWN && sdlEvent.key.repeat != 0;
+    queue.push(translate(sdlEvent), keyRepeat);
 }
 
 Event SdlPlatform::translate(const SDL_Event& sdlEvent) const {
@@ -238,12 +270,13 @@ Event SdlPlatform::translate(const SDL_Event& sdlEvent) const {
                 case SDL_WINDOWEVENT_RESTORED:
                     return Event{Message::Paint, 0, 0};
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
-                    int width = sdlEvent.window.data1;
-                    int height = sdlEvent.window.data2;
+                    // A size above the cap still comes while the window is
+                    // being put back: the viewport stays within the cap.
                     if (window != nullptr) {
-                        SDL_GL_GetDrawableSize(window, &width, &height);
+                        return Event{Message::Size, 0, drawableSize()};
                     }
-                    return Event{Message::Size, 0, packPosition(width, height)};
+                    return Event{Message::Size, 0,
+                                 cappedSize(sdlEvent.window.data1, sdlEvent.window.data2)};
                 }
                 default:
                     return Event{Message::Other, 0, 0};
@@ -268,8 +301,13 @@ long SdlPlatform::defaultHandling(const Event& event) {
 }
 
 void SdlPlatform::postQuit(int exitCode) {
-    quitPosted = true;
-    // SDL's queue keeps its order: the quit comes after what is pending.
+    // From here on the game ends with exitCode. SDL turns a termination
+    // signal into a close request until it stops, and then puts the default
+    // action back, which would end the game with the signal's status:
+    // a signal that comes now changes nothing.
+    std::signal(SIGTERM, SIG_IGN);
+    std::signal(SIGINT, SIG_IGN);
+    // The quit is taken ahead of whatever input is still queued.
     SDL_Event quit{};
     quit.type = quitEventType;
     quit.user.code = exitCode;

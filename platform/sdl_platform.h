@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/event_queue.h"
 #include "platform/platform.h"
 
 struct SDL_Window;
@@ -28,6 +29,9 @@ public:
     bool createWindow(const WindowSpec& windowSpec) override;
     std::string lastError() const override;
 
+    // Moves everything SDL has queued into the platform's own bounded queue
+    // (see EventQueue: pointer moves collapse, a close request and the quit
+    // come first), then takes one event from it.
     bool peekEvent(Event& event) override;
     bool waitEvent(Event& event, int timeoutMilliseconds) override;
     long dispatchEvent(const Event& event) override;
@@ -50,25 +54,31 @@ public:
     void messageBox(const std::string& text, const std::string& caption) override;
 
     // Our event for one SDL event: keys as virtual-key codes, mouse positions
-    // in client pixels, resizes with the drawable size, the window manager's
+    // in client pixels (signed), resizes with the drawable size capped at the
+    // window's maximum, the window manager's
     // close and SDL's quit request as CloseRequest, anything else as Other.
     Event translate(const SDL_Event& sdlEvent) const;
 
 private:
     bool fail(const std::string& what);
     void setIcon(const RgbaPicture& icon);
-    // Our event for an SDL event just removed from the queue.
-    Event take(const SDL_Event& sdlEvent);
-    // The close request asked again after a termination signal, until the
-    // game has posted its quit.
-    bool repeatTermination(Event& event) const;
+    // The drawable's size, or the largest the game draws at where it is larger.
+    std::uint32_t drawableSize() const;
+    std::uint32_t cappedSize(int width, int height) const;
+    // Puts a window that has grown past the cap back to it.
+    void keepWithinLargestSize();
+    // Our event for an SDL event just removed from SDL's queue, into ours.
+    void enqueue(const SDL_Event& sdlEvent);
 
     WindowProcedure procedure = nullptr;
     SDL_Window* window = nullptr;
     RenderContext liveContext = nullptr;
     bool videoStarted = false;
-    bool terminationRequested = false;  // SIGTERM (SDL_QUIT) has arrived
-    bool quitPosted = false;
+    EventQueue queue;
+    // What the window may grow to: the context's largest viewport, and no
+    // more than 8192 a side.
+    int largestWidth = 8192;
+    int largestHeight = 8192;
     std::uint32_t quitEventType = 0;
     std::string error;
 };

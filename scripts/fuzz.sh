@@ -5,13 +5,16 @@
 #   scripts/fuzz.sh run SECONDS    fuzzes that long, growing a working corpus in build/fuzz/corpus
 # Exits non-zero when an input crashes, leaks, reads out of bounds or breaks
 # one of the reader's promises; the input is then saved in build/fuzz/.
+# Environment: QUINDLE_WERROR=ON treats compiler warnings as errors, as CI does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 out=build/fuzz
 seeds=tests/fuzz/corpus
 mkdir -p "$out"
-clang++ -std=c++17 -g -O1 -Wall -Wextra -I. \
+werror=()
+[ "${QUINDLE_WERROR:-OFF}" = ON ] && werror=(-Werror)
+clang++ -std=c++17 -g -O1 -Wall -Wextra "${werror[@]}" -I. \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   tests/fuzz/bitmap_fuzz.cpp club/bitmap.cpp -o "$out/bitmap_fuzz"
 

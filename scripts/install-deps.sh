@@ -19,7 +19,7 @@ package_packages=(
 )
 test_packages=(
   libgtest-dev libbenchmark-dev
-  xvfb xauth xfonts-base xdotool x11-utils libx11-dev imagemagick
+  xvfb xauth xfonts-base xdotool x11-utils libx11-dev imagemagick openbox
   clang libclang-rt-dev
   desktop-file-utils appstream man-db lintian
 )

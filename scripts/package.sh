@@ -16,9 +16,8 @@ LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
 export CXXFLAGS="$CPPFLAGS $CXXFLAGS" LDFLAGS
 # Flags are read when a build folder is first configured.
 rm -f "$build/CMakeCache.txt"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUINDLE_TESTS=OFF \
-  -DCMAKE_INSTALL_BINDIR=games >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null
+cmake --preset package >/dev/null
+cmake --build --preset package -j "$(nproc)" >/dev/null
 rm -f "$build"/*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 ls "$PWD/$build"/quindle-golf_*.deb

@@ -5,8 +5,7 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh play
 
-build=build/release
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUINDLE_TESTS=OFF
-cmake --build "$build" -j "$(nproc)"
-echo "Starting Quindle Golf: close its window to quit."
-exec "$build/quindle-golf"
+cmake --preset release
+cmake --build --preset release -j "$(nproc)"
+echo "Starting Quindle Golf: press Esc or close its window to quit."
+exec build/release/quindle-golf

@@ -3,13 +3,14 @@
 # has settled, with the scorecard, the aim line and the help hint. Builds the
 # game first.
 set -euo pipefail
+# shellcheck source=scripts/lib/xvfb.sh
+source "$(dirname "$0")/lib/xvfb.sh"
 cd "$(dirname "$0")/.."
 
-if [ -z "${QUINDLE_IN_XVFB:-}" ]; then
-  build=build/release
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUINDLE_TESTS=OFF >/dev/null
-  cmake --build "$build" -j "$(nproc)" >/dev/null
-  QUINDLE_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build"
+if ! in_own_xvfb; then
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j "$(nproc)" >/dev/null
+  run_in_own_xvfb build/release
 fi
 
 root=$PWD

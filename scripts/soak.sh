@@ -10,12 +10,12 @@
 # (default 512) is the growth allowed; SOAK_LOG keeps the log in that folder.
 set -euo pipefail
 
-if [ "${1:-}" = --inside ]; then
-  shift
-else
+# shellcheck source=scripts/lib/xvfb.sh
+source "$(dirname "$0")/lib/xvfb.sh"
+if ! in_own_xvfb; then
   seconds=${1:?usage: scripts/soak.sh SECONDS [BUILD_DIR]}
   build=$(cd "${2:-build/test}" && pwd)
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside "$seconds" "$build"
+  run_in_own_xvfb "$seconds" "$build"
 fi
 
 seconds=$1
@@ -84,7 +84,8 @@ RANDOM=$seed
 pick() { r=$((RANDOM % $1)); }
 
 arrows=(Left Right Up Down)
-others=(a z space Return Escape Tab shift ctrl F1 1)
+# Keys that do nothing in the game (Escape closes it).
+others=(a z space Return BackSpace Tab shift ctrl F1 1)
 # X has no window of height 0 (xdotool takes a 0 to mean "unchanged"): a
 # height of 1 is the nearest a window can come to it.
 sizes=("400 400" "640 480" "200 300" "400 1" "1 1" "800 600" "300 1" "400 400")

@@ -10,19 +10,18 @@ started=$SECONDS
 scripts/install-deps.sh test
 
 jobs=$(nproc)
-plain=build/test
-sanitize=build/sanitize
-cmake -S . -B "$plain" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINDLE_TESTS=ON
-cmake --build "$plain" -j "$jobs"
-cmake -S . -B "$sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINDLE_TESTS=ON -DQUINDLE_SANITIZE=ON
-cmake --build "$sanitize" -j "$jobs"
+# Both builds treat warnings as errors (QUINDLE_WERROR in their presets).
+for preset in test sanitize; do
+  cmake --preset "$preset"
+  cmake --build --preset "$preset" -j "$jobs"
+done
 
 # Tests that need an X server start their own with xvfb-run.
-ctest --test-dir "$plain" --output-on-failure -j "$jobs"
+ctest --preset test -j "$jobs"
 
 # The Debian package, built and checked as a user would get it.
 package=$(scripts/package.sh)
-tests/package_test.sh "$package" "$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$plain/CMakeCache.txt")"
+tests/package_test.sh "$package" "$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/test/CMakeCache.txt)"
 
 # Any sanitizer report fails the test it happens in; leaks are checked at
 # every exit, and the suppressions name the system libraries whose own leaks
@@ -30,17 +29,27 @@ tests/package_test.sh "$package" "$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p'
 # they are unloaded, what they allocated once for the whole run loses its
 # last pointer and would be reported as a leak that no stack can name; they
 # then load before the sanitizer runtime, which is harmless here.
-libs=/usr/lib/$(gcc -print-multiarch)
-export LD_PRELOAD="$libs/dri/swrast_dri.so $libs/libEGL_mesa.so.0 $libs/libGLX_mesa.so.0"
+multiarch=$(gcc -print-multiarch)
+# A library as the loader's cache names it.
+library() {
+  ldconfig -p | awk -v name="$1" -v arch="/$multiarch/" '$1 == name && index($NF, arch) { print $NF; exit }'
+}
+# Mesa's software driver is not in the loader's path: its package says where it is.
+dri_driver=$(dpkg-query -L libgl1-mesa-dri | grep -m 1 "/$multiarch/dri/swrast_dri.so$" || true)
+preload=("$dri_driver" "$(library libEGL_mesa.so.0)" "$(library libGLX_mesa.so.0)")
+for path in "${preload[@]}"; do
+  [ -f "$path" ] || { echo "scripts/test.sh: a Mesa library to keep loaded is missing: ${preload[*]}" >&2; exit 1; }
+done
+export LD_PRELOAD="${preload[*]}"
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:verify_asan_link_order=0
 export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$sanitize" --output-on-failure -j "$jobs"
+ctest --preset sanitize -j "$jobs"
 unset LD_PRELOAD ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
 # The bitmap reader's fuzzer, replaying its seed corpus under the sanitizers.
-scripts/fuzz.sh replay
+QUINDLE_WERROR=ON scripts/fuzz.sh replay
 
-scripts/soak.sh 60 "$plain"
+scripts/soak.sh 60 build/test
 
 echo "scripts/test.sh took $((SECONDS - started)) s"

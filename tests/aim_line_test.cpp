@@ -6,8 +6,7 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
-#include "app/shell_state.h"
-#include "course/game_objects.h"
+#include "app/process_state.h"
 #include "game/frame_sequence.h"
 #include "game/player_input.h"
 #include "physics/ball.h"

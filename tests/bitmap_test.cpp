@@ -2,6 +2,9 @@
 #include <functional>
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "club/bitmap.h"
@@ -129,6 +132,16 @@ TEST_F(BitmapTest, RefusesUnusableFilesWithOneLine) {
              f.length = 54 + 12288;
          },
          true, "ends early"},
+        {"the older 12-byte header", [](BitmapFile& f) { f.header.biSize = 12; }, false,
+         "has a 12-byte header; only the 40-byte header is read"},
+        {"pixel offset 0", [](BitmapFile& f) { f.pixelOffset = 0; }, true,
+         "its pixel data starts inside its headers"},
+        {"pixel offset inside a longer header",
+         [](BitmapFile& f) {
+             f.header.biSize = 124;
+             f.pixelOffset = 54;
+         },
+         true, "its pixel data starts inside its headers"},
         {"large picture, small file",
          [](BitmapFile& f) {
              f.header.biWidth = 8192;
@@ -154,6 +167,52 @@ TEST_F(BitmapTest, RefusesUnusableFilesWithOneLine) {
         EXPECT_EQ(message.find(path), 0u) << message;
         EXPECT_NE(message.find(c.reason), std::string::npos) << message;
         EXPECT_EQ(message.find('\n'), message.size() - 1) << message;
+    }
+}
+
+// What is named club.bmp but is no file to read: refused at once, without
+// waiting, with one true line.
+TEST_F(BitmapTest, RefusesWhatIsNotAReadableFileWithOneLine) {
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string&)> make;  // false: cannot be made here
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a named pipe with no writer",
+         [](const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; },
+         "is not a regular file"},
+        {"a folder", [](const std::string& path) { return mkdir(path.c_str(), 0700) == 0; },
+         "is a folder"},
+        {"no permission",
+         [](const std::string& path) {
+             BitmapFile::picture(4, 4).write(path);
+             // Root reads the file whatever its permissions say.
+             return chmod(path.c_str(), 0) == 0 && geteuid() != 0;
+         },
+         "cannot be read: Permission denied"},
+        {"a symbolic link loop",
+         [](const std::string& path) { return symlink(path.c_str(), path.c_str()) == 0; },
+         "cannot be read: Too many levels of symbolic links"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScratchDirectory scratch;
+        const std::string path = scratch.file("club.bmp");
+        if (!c.make(path)) {
+            chmod(path.c_str(), 0600);
+            continue;
+        }
+
+        BitmapInfoHeader header = untouchedHeader();
+        ::testing::internal::CaptureStderr();
+        const PixelBuffer pixels = readBitmap(path.c_str(), &header);
+        const std::string message = ::testing::internal::GetCapturedStderr();
+        chmod(path.c_str(), 0600);
+
+        EXPECT_TRUE(pixels.empty());
+        expectSameHeader(header, untouchedHeader());
+        EXPECT_EQ(message, path + ": picture not used: " + c.reason + "\n");
     }
 }
 

@@ -6,14 +6,13 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include "app/process_state.h"
 #include "club/bitmap.h"
 #include "club/club.h"
 #include "tests/support/bitmap_file.h"
 #include "tests/support/gl_context.h"
 
 namespace {
-
-const double clubTurnStep = 18 / std::acos(-1.0);
 
 TEST(ClubTest, SwingIsKeptWithin6To135AndItsSpeedIsTheClampedChange) {
     struct Case {

@@ -4,23 +4,21 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell_state.h"
-#include "course/game_objects.h"
+#include "app/process_state.h"
+#include "course/start_point.h"
 #include "game/player_input.h"
 #include "physics/ball.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/vector_expectations.h"
 
 namespace {
-
-const Vector3 startPoint(5.4, 0.5, 6.9);
-const Vector3 firstRest(5.3925612951381767, 0.098036757286402751, 6.8925612951381767);
 
 // The frame sequence on the whole course, after the drop at start.
 class FrameSequenceTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        ASSERT_EQ(framesUntilRest(), 49);
+        ASSERT_EQ(framesUntilRest(), teeDropFrames);
     }
 
     // Pixels of the club head's greys, which nothing else on the course has.
@@ -57,16 +55,17 @@ TEST_F(FrameSequenceTest, SendsTheBallBackToTheStartAndReAimsFromThere) {
 
         runFrame(*scene);
         EXPECT_TRUE(ballMoving);
-        EXPECT_TRUE(vectorEq(ball->position(), startPoint));
+        expectExactly(ball->position(), startPoint);
         EXPECT_EQ(ball->velocity().length(), 0.0);
 
         runFrame(*scene);
         EXPECT_FALSE(ballMoving);
-        EXPECT_TRUE(vectorNear(camera.eye(), Vector3(9.1331, eyeHeight, 10.2089), 1e-4));
+        expectNear(camera.eye(), Vector3(9.1331, eyeHeight, 10.2089), 1e-4);
         EXPECT_EQ(camera.eye().y, eyeHeight);
-        EXPECT_TRUE(vectorEq(camera.target(), startPoint));
+        expectExactly(camera.target(), startPoint);
         EXPECT_NEAR(club.aimAngle(), 48.564, 1e-3);
-        EXPECT_TRUE(vectorEq(ball->position(), startPoint)) << "the ball stays at the start";
+        // The ball stays at the start.
+        expectExactly(ball->position(), startPoint);
     }
 }
 
@@ -75,8 +74,8 @@ TEST_F(FrameSequenceTest, ABallStruckOffTheCourseComesBackToTheStart) {
     ball->setPosition(Vector3(5.8051987063506783, 0.47869815692958279, 3.9520305378710958));
     ball->setVelocity(Vector3(3, 4, 0));
     EXPECT_EQ(framesUntilRest(), 65) << "it falls below the course and is sent back";
-    EXPECT_TRUE(vectorEq(ball->position(), startPoint));
-    EXPECT_TRUE(vectorEq(camera.target(), startPoint));
+    expectExactly(ball->position(), startPoint);
+    expectExactly(camera.target(), startPoint);
 }
 
 TEST_F(FrameSequenceTest, LetsABallFallAsLowAsTheChute) {
@@ -104,7 +103,7 @@ TEST_F(FrameSequenceTest, AimsTheStrokeAtTheHoleFromEitherSide) {
         stopBallAt(c.restPoint);
         runFrame(*scene);
         ASSERT_FALSE(ballMoving);
-        EXPECT_TRUE(vectorEq(camera.target(), c.restPoint));
+        expectExactly(camera.target(), c.restPoint);
 
         // Two swing steps down and the strike.
         for (int press = 0; press < 3; ++press) {
@@ -141,12 +140,12 @@ TEST_F(FrameSequenceTest, AnnouncesAWinOnceAndStartsANewRound) {
     EXPECT_EQ(platform.swaps, swapsBefore + 1);
 
     // The new round: the ball drops from the start point as at start-up.
-    EXPECT_TRUE(vectorEq(ball->position(), startPoint));
-    EXPECT_TRUE(vectorEq(ball->velocity(), Vector3(-0.01, 0, -0.01)));
-    EXPECT_EQ(framesUntilRest(), 49);
-    EXPECT_TRUE(vectorEq(ball->position(), firstRest));
-    EXPECT_TRUE(vectorEq(camera.target(), firstRest));
-    EXPECT_NEAR(club.aimAngle(), 48.45356511840749, 1e-9);
+    expectExactly(ball->position(), startPoint);
+    expectExactly(ball->velocity(), Vector3(-0.01, 0, -0.01));
+    EXPECT_EQ(framesUntilRest(), teeDropFrames);
+    expectExactly(ball->position(), teeRestPoint);
+    expectExactly(camera.target(), teeRestPoint);
+    EXPECT_NEAR(club.aimAngle(), teeAimAngle, 1e-9);
     for (int frame = 0; frame < 10; ++frame) {
         runFrame(*scene);
     }
@@ -164,6 +163,40 @@ TEST_F(FrameSequenceTest, DrawsTheClubOnlyWhileTheBallRests) {
     runFrame(*scene);
     EXPECT_TRUE(ballMoving);
     EXPECT_EQ(clubPixels(), 0);
+}
+
+// Two hundred arrow releases either way stop at the zoom's limits, where
+// the course is still drawn, also after the re-aim that keeps the eye's height.
+TEST_F(FrameSequenceTest, TheCourseStaysInViewAtEitherZoomLimit) {
+    struct Case {
+        const char* name;
+        std::uint64_t key;
+    };
+    const Case cases[] = {{"down: farther", VirtualKey::down}, {"up: nearer", VirtualKey::up}};
+    const auto coursePixels = [] {
+        int count = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const auto [r, g, b] = pixel(x, y);
+                count += r + g + b > 0;
+            }
+        }
+        return count;
+    };
+    usePerspective();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int release = 0; release < 200; ++release) {
+            onKey(Message::KeyDown, c.key);
+            onKey(Message::KeyUp, c.key);
+        }
+        runFrame(*scene);
+        EXPECT_GT(coursePixels(), width * height / 40);
+
+        stopBallAt(Vector3(1.5, 0.1, 6.5));
+        runFrame(*scene);
+        EXPECT_GT(coursePixels(), width * height / 40) << "after the re-aim";
+    }
 }
 
 }  // namespace

@@ -7,13 +7,13 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include "app/shell_state.h"
-#include "course/game_objects.h"
+#include "app/process_state.h"
 #include "course/quad_piece.h"
 #include "course/triangle_piece.h"
 #include "game/frame_sequence.h"
 #include "physics/ball.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/vector_expectations.h"
 
 namespace {
 
@@ -40,13 +40,13 @@ TEST_F(GameSetupTest, BuildsTheCourseInItsOrder) {
     }
     EXPECT_EQ(kinds, expectedKinds);
     EXPECT_EQ(scene->front(), ball);
-    EXPECT_TRUE(vectorEq(ball->position(), Vector3(5.4, 0.5, 6.9)));
+    expectExactly(ball->position(), Vector3(5.4, 0.5, 6.9));
     EXPECT_NE(mover, nullptr);
 
     const auto* hazard = dynamic_cast<const QuadPiece*>(*(scene->begin() + 6));
     ASSERT_NE(hazard, nullptr);
-    EXPECT_TRUE(vectorEq(hazard->plainColor(), Vector3(0, 0, 1)));
-    EXPECT_TRUE(vectorEq(hazard->center(), Vector3(4, 0, 4.5)));
+    expectExactly(hazard->plainColor(), Vector3(0, 0, 1));
+    expectExactly(hazard->center(), Vector3(4, 0, 4.5));
     EXPECT_EQ(hazard->radius(), 4.031128874149275);
     EXPECT_EQ(hazard->patternDivisions(), 0);
 }
@@ -78,8 +78,8 @@ TEST_F(GameSetupTest, PatternsExactlyTheElevenPieces) {
         }
         ASSERT_NE(quad, nullptr);
         EXPECT_EQ(quad->patternDivisions(), found->second.divisions);
-        EXPECT_TRUE(vectorEq(quad->patternColorA(), found->second.colorA));
-        EXPECT_TRUE(vectorEq(quad->patternColorB(), found->second.colorB));
+        expectExactly(quad->patternColorA(), found->second.colorA);
+        expectExactly(quad->patternColorB(), found->second.colorB);
     }
     EXPECT_EQ(number, 67);
 }
@@ -127,34 +127,33 @@ TEST_F(GameSetupTest, StopsTheGameWithoutACounterOrOnAnOpenGlError) {
 
 TEST_F(GameSetupTest, StartsWithTheGlobalObjectsAtTheirStartValues) {
     EXPECT_EQ(clubTurnStep, 5.729577951308232);
-    EXPECT_TRUE(vectorEq(hole.center(), Vector3(1, 0.1, 3)));
-    EXPECT_TRUE(vectorEq(hole.position(), Vector3(1, 0.1, 3)));
+    expectExactly(hole.center(), Vector3(1, 0.1, 3));
+    expectExactly(hole.position(), Vector3(1, 0.1, 3));
     EXPECT_EQ(hole.radius(), 0.3535533905932738);
-    EXPECT_TRUE(vectorEq(hole.plainColor(), Vector3(0, 0, 0)));
+    expectExactly(hole.plainColor(), Vector3(0, 0, 0));
     EXPECT_EQ(hole.patternDivisions(), 0);
-    EXPECT_TRUE(vectorEq(camera.eye(), Vector3(8, 8, 8)));
+    expectExactly(camera.eye(), Vector3(8, 8, 8));
     EXPECT_EQ(club.aimAngle(), 0.0);
 }
 
 TEST_F(GameSetupTest, TheBallDropsSettlesAndTheNextFrameReAims) {
     // The camera does not follow the falling ball.
-    for (int frame = 0; frame < 49; ++frame) {
+    for (int frame = 0; frame < teeDropFrames; ++frame) {
         runFrame(*scene);
         ASSERT_TRUE(ballMoving) << "frame " << frame;
-        ASSERT_TRUE(vectorEq(camera.eye(), Vector3(8, 8, 8)));
-        ASSERT_TRUE(vectorEq(camera.target(), Vector3(5, 0, 5)));
+        expectExactly(camera.eye(), Vector3(8, 8, 8));
+        expectExactly(camera.target(), Vector3(5, 0, 5));
     }
-    const Vector3 rest(5.3925612951381767, 0.098036757286402751, 6.8925612951381767);
-    EXPECT_TRUE(vectorEq(ball->position(), rest));
+    expectExactly(ball->position(), teeRestPoint);
     EXPECT_EQ(ball->velocity().length(), 0.0);
     EXPECT_EQ(club.aimAngle(), 0.0) << "not yet re-aimed";
 
     runFrame(*scene);
     EXPECT_FALSE(ballMoving);
-    EXPECT_TRUE(vectorNear(camera.eye(), Vector3(9.134653221633277, 8, 10.208695372093766), 1e-9));
+    expectNear(camera.eye(), Vector3(9.134653221633277, 8, 10.208695372093766), 1e-9);
     EXPECT_EQ(camera.eye().y, 8.0) << "the camera keeps its height";
-    EXPECT_TRUE(vectorEq(camera.target(), rest));
-    EXPECT_NEAR(club.aimAngle(), 48.45356511840749, 1e-9);
+    expectExactly(camera.target(), teeRestPoint);
+    EXPECT_NEAR(club.aimAngle(), teeAimAngle, 1e-9);
     EXPECT_EQ(club.swingAngle(), 26.0);
 }
 

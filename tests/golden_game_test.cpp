@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell_state.h"
-#include "course/game_objects.h"
+#include "app/process_state.h"
 #include "game/frame_sequence.h"
 #include "game/player_input.h"
 #include "physics/course_element.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/vector_expectations.h"
 
 namespace {
 
@@ -98,9 +98,8 @@ protected:
 };
 
 TEST_F(GoldenGameTest, PlaysAFixedRoundToTheLastBit) {
-    const Vector3 tee(5.3925612951381767, 0.098036757286402751, 6.8925612951381767);
     const Stroke strokes[] = {
-        {"the drop at start", false, 0, 0, 50, tee, 0},
+        {"the drop at start", false, 0, 0, 50, teeRestPoint, 0},
         {"out of the walls onto the hazard, back to the start point", true, 14, 0, 166,
          {5.4000000000000004, 0.5, 6.9000000000000004}, 0},
         {"from the start point onto the ramp", true, 10, 0, 319,
@@ -111,7 +110,7 @@ TEST_F(GoldenGameTest, PlaysAFixedRoundToTheLastBit) {
          {1.3327351649604056, 0.1771942388993413, 3.5258511765825835}, 0},
         {"to the hole's edge: a win", true, 0, 0, 670,
          {0.84306110833696812, 0.18896384422325224, 2.7493354214191159}, 1},
-        {"the new round's drop", false, 0, 0, 720, tee, 1},
+        {"the new round's drop", false, 0, 0, 720, teeRestPoint, 1},
     };
     for (const Stroke& stroke : strokes) {
         SCOPED_TRACE(stroke.name);
@@ -121,7 +120,7 @@ TEST_F(GoldenGameTest, PlaysAFixedRoundToTheLastBit) {
         waitForRest();
         EXPECT_EQ(frames, stroke.restFrame);
         // The re-aim puts the camera's target on the resting ball.
-        EXPECT_TRUE(vectorEq(camera.target(), stroke.restPoint));
+        expectExactly(camera.target(), stroke.restPoint);
         EXPECT_EQ(platform.boxes.size(), static_cast<size_t>(stroke.winBoxes));
     }
 }

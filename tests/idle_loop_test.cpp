@@ -8,8 +8,8 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include "app/process_state.h"
 #include "app/shell.h"
-#include "app/shell_state.h"
 #include "game/frame_sequence.h"
 #include "game/overlay.h"
 #include "game/player_input.h"
@@ -62,7 +62,7 @@ protected:
                                               ballElement().position()});
                             if (platform.now >= endAt && !quitPosted) {
                                 quitPosted = true;
-                                shellPlatform->postQuit(0);
+                                platform.postQuit(0);
                             }
                             return result;
                         },
@@ -126,7 +126,7 @@ TEST_F(IdleLoopTest, AStrokeAfterALongIdleDrawsEveryMovingFramePacedAtSixty) {
     int movingFrames = 0;
     for (std::size_t i = 0; i < frames.size(); ++i) {
         SCOPED_TRACE("frame " + std::to_string(i));
-        const bool moved = i == 0 || !vectorEq(frames[i].ball, frames[i - 1].ball);
+        const bool moved = i == 0 || frames[i].ball != frames[i - 1].ball;
         const bool justStopped = i > 0 && frames[i - 1].moving && !frames[i].moving;
         if ((frames[i].moving && moved) || justStopped) {
             EXPECT_EQ(frames[i].presents, 1);

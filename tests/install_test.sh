@@ -7,9 +7,9 @@
 #   tests/install_test.sh BUILD_DIR CLUB_PICTURE
 set -euo pipefail
 
-if [ -z "${QUINDLE_IN_XVFB:-}" ]; then
-  QUINDLE_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
+# shellcheck source=scripts/lib/xvfb.sh
+source "$(dirname "$0")/../scripts/lib/xvfb.sh"
+run_in_own_xvfb "$@"
 
 build=$(realpath "$1")
 picture=$2

@@ -6,9 +6,9 @@
 #   tests/package_test.sh PACKAGE.deb VERSION
 set -euo pipefail
 
-if [ -z "${QUINDLE_IN_XVFB:-}" ]; then
-  QUINDLE_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
+# shellcheck source=scripts/lib/xvfb.sh
+source "$(dirname "$0")/../scripts/lib/xvfb.sh"
+run_in_own_xvfb "$@"
 
 deb=$(realpath "$1")
 version=$2

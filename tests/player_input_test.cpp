@@ -6,8 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "course/game_objects.h"
+#include "app/process_state.h"
 #include "physics/ball.h"
+#include "tests/support/scripted_platform.h"
 
 namespace {
 
@@ -16,10 +17,7 @@ namespace {
 class PlayerInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        camera = Camera();
-        club.setPosition(Vector3(5, 0.5, 7));
-        club.reset();
-        resetPlayerInput();
+        resetGameState(platform);
         ball = &testBall;
         testBall.setVelocity(Vector3(0, 0, 0));
     }
@@ -45,6 +43,7 @@ protected:
         onKey(Message::KeyUp, key);
     }
 
+    ScriptedPlatform platform;
     Ball testBall;
 };
 

@@ -6,14 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell_state.h"
-#include "course/game_objects.h"
+#include "app/process_state.h"
 #include "course/start_point.h"
 #include "game/best_round.h"
 #include "game/frame_sequence.h"
 #include "game/player_input.h"
 #include "physics/ball.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/vector_expectations.h"
 
 namespace {
 
@@ -66,14 +66,14 @@ TEST_F(ScorecardTest, CountsTheStrikesOfARoundAndKeepsTheBest) {
     EXPECT_EQ(scorecardLines(), card("0", "\u2013"));
 
     strokeAndRest(14);
-    EXPECT_TRUE(vectorEq(ball->position(), startPoint)) << "the hazard sent the ball back";
+    expectExactly(ball->position(), startPoint);  // the hazard sent the ball back
     EXPECT_EQ(scorecardLines(), card("1", "\u2013")) << "the hazard adds no stroke";
 
     // Fallen off the course, by something other than a strike.
     ball->setPosition(Vector3(9, -1.0001, 3));
     ball->setVelocity(Vector3(0.5, -6, 0));
     framesUntilRest();
-    EXPECT_TRUE(vectorEq(ball->position(), startPoint));
+    expectExactly(ball->position(), startPoint);
     EXPECT_EQ(scorecardLines(), card("1", "\u2013")) << "the fall-off adds no stroke";
 
     strokeAndRest(10);

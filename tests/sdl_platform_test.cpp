@@ -1,6 +1,9 @@
 #include "platform/sdl_platform.h"
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,8 +12,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "app/process_state.h"
 #include "app/shell.h"
-#include "app/shell_state.h"
 
 namespace {
 
@@ -58,8 +61,7 @@ class SdlPlatformTest : public ::testing::Test {
 protected:
     void SetUp() override {
         delivered.clear();
-        shellPlatform = &platform;
-        renderContext = nullptr;
+        resetGameState(platform);
         ASSERT_TRUE(platform.registerWindowClass(WindowClass{"MyClass", recordingProcedure}))
             << platform.lastError();
         const WindowSpec windowSpec{"MyClass", "Quindle Golf", 100, 100, 400, 400, true,
@@ -194,23 +196,44 @@ TEST_F(SdlPlatformTest, AResizeBecomesOneSizeEventWithTheDrawableSize) {
     EXPECT_EQ(sizes, std::vector<std::uint32_t>{packWords(320, 200)});
 }
 
-TEST_F(SdlPlatformTest, TheQuitComesAfterTheEventsAlreadyPendingOneAtATime) {
+TEST_F(SdlPlatformTest, DrainsSdlsQueueAtEveryTakeAndPutsTheQuitFirst) {
     SDL_Event press{};
-    press.type = SDL_KEYDOWN;
-    press.key.keysym.sym = SDLK_LEFT;
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 10;
+    press.button.y = 20;
     SDL_PushEvent(&press);
-    SDL_PushEvent(&press);
-    platform.postQuit(3);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    for (int i = 0; i < 5000; ++i) {
+        motion.motion.x = 10;
+        motion.motion.y = 20 - i;
+        SDL_PushEvent(&motion);
+    }
 
     Event event{};
     ASSERT_TRUE(platform.peekEvent(event));
-    EXPECT_EQ(event.message, Message::KeyDown);
-    ASSERT_TRUE(platform.peekEvent(event));
-    EXPECT_EQ(event.message, Message::KeyDown);
+    EXPECT_EQ(event.message, Message::LeftButtonDown);
+    EXPECT_FALSE(SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) << "SDL's queue was left behind";
+    platform.postQuit(3);
     ASSERT_TRUE(platform.peekEvent(event));
     EXPECT_EQ(event.message, Message::Quit);
     EXPECT_EQ(event.wParam, 3u);
+    // The moves since the press are one, at the latest position, above the window.
+    ASSERT_TRUE(platform.peekEvent(event));
+    EXPECT_EQ(event.message, Message::MouseMove);
+    EXPECT_EQ(signedHighWord(event.lParam), 20 - 4999);
     EXPECT_FALSE(platform.peekEvent(event));
+}
+
+TEST_F(SdlPlatformTest, TheWindowGrowsNoLargerThanTheContextCanDraw) {
+    GLint viewportLimit[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewportLimit);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowMaximumSize(window(), &width, &height);
+    EXPECT_EQ(width, std::min(viewportLimit[0], 8192));
+    EXPECT_EQ(height, std::min(viewportLimit[1], 8192));
 }
 
 TEST_F(SdlPlatformTest, DefaultHandlingTurnsACloseRequestIntoClose) {
@@ -227,22 +250,33 @@ TEST_F(SdlPlatformTest, DefaultHandlingTurnsACloseRequestIntoClose) {
     EXPECT_EQ(event.wParam, 0u);
 }
 
-TEST_F(SdlPlatformTest, ATerminationRequestIsAskedAgainUntilTheQuitIsPosted) {
+TEST_F(SdlPlatformTest, ATerminationSignalIsOneCloseAndChangesNothingOnceTheQuitIsPosted) {
+    // SDL turns SIGTERM into its quit request, which is taken ahead of the
+    // input still queued.
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_LEFT;
+    SDL_PushEvent(&key);
     SDL_Event terminate{};
     terminate.type = SDL_QUIT;
     SDL_PushEvent(&terminate);
-
-    // The game drops the first requests, as it does while the ball moves.
+    SDL_PushEvent(&terminate);
     Event event{};
-    for (int dropped = 0; dropped < 3; ++dropped) {
-        SCOPED_TRACE(dropped);
-        ASSERT_TRUE(platform.peekEvent(event));
-        EXPECT_EQ(event.message, Message::CloseRequest);
-    }
-    platform.defaultHandling(event);
     ASSERT_TRUE(platform.peekEvent(event));
-    EXPECT_EQ(event.message, Message::Quit);
+    EXPECT_EQ(event.message, Message::CloseRequest);
+    ASSERT_TRUE(platform.peekEvent(event));
+    EXPECT_EQ(event.message, Message::KeyDown);
     EXPECT_FALSE(platform.peekEvent(event));
+
+    // From the quit on, until the process ends, a signal is ignored: SDL
+    // would otherwise put its default action back as it stops.
+    platform.postQuit(0);
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    platform.~SdlPlatform();
+    new (&platform) SdlPlatform();
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    ASSERT_EQ(std::raise(SIGINT), 0);
+    SUCCEED() << "still running";
 }
 
 TEST_F(SdlPlatformTest, AWaitTakesWhatIsPendingOrEndsEmptyAtItsTimeout) {
@@ -259,15 +293,17 @@ TEST_F(SdlPlatformTest, AWaitTakesWhatIsPendingOrEndsEmptyAtItsTimeout) {
     EXPECT_EQ(event.message, Message::KeyDown);
     EXPECT_EQ(event.wParam, VirtualKey::up);
 
-    // A termination request is asked again at once, as by peekEvent.
+    // A termination request is one close request, taken ahead of the queue
+    // (the shell keeps it while the ball moves).
+    SDL_PushEvent(&press);
     SDL_Event terminate{};
     terminate.type = SDL_QUIT;
     SDL_PushEvent(&terminate);
-    for (int asked = 0; asked < 2; ++asked) {
-        SCOPED_TRACE(asked);
-        ASSERT_TRUE(platform.waitEvent(event, longWait));
-        EXPECT_EQ(event.message, Message::CloseRequest);
-    }
+    ASSERT_TRUE(platform.waitEvent(event, longWait));
+    EXPECT_EQ(event.message, Message::CloseRequest);
+    ASSERT_TRUE(platform.waitEvent(event, longWait));
+    EXPECT_EQ(event.message, Message::KeyDown);
+    EXPECT_FALSE(platform.waitEvent(event, 10));
 }
 
 TEST_F(SdlPlatformTest, TheCounterAdvancesAndSleepsLastAboutAsAskedFor) {

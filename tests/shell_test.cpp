@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/icon.h"
-#include "app/shell_state.h"
+#include "app/process_state.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/scripted_platform.h"
 
@@ -35,27 +35,18 @@ Event plain(Message message) {
     return Event{message, 0, 0};
 }
 
-void resetShellState() {
-    shellPlatform = nullptr;
-    deviceContext = nullptr;
-    renderContext = nullptr;
-    counterFrequency = 0;
-    lastFrameCounter = 0;
-    ballMoving = false;
-}
-
 // Runs the shell on the scripted platform with hooks that write what the
 // game sees into a log: "setup", "frame N", and the delivered events.
 class ShellLoop : public ::testing::Test {
 protected:
-    void SetUp() override { resetShellState(); }
+    void SetUp() override { resetGameState(platform); }
 
     int run() {
         GameHooks hooks;
         hooks.setup = [this](Scene&) {
             log.push_back("setup");
-            counterFrequency = shellPlatform->counterFrequency();
-            lastFrameCounter = shellPlatform->counter();
+            counterFrequency = platform.counterFrequency();
+            lastFrameCounter = platform.counter();
             return setupResult;
         };
         hooks.frame = [this](Scene&) {
@@ -108,29 +99,62 @@ TEST_F(ShellLoop, OpensTheGameWindowAndBindsItsContext) {
 TEST_F(ShellLoop, TakesOneEventPerIterationAndRunsAFrameInEvery) {
     platform.events = {key(Message::KeyDown, VirtualKey::left),
                        Event{Message::MouseMove, 0, packWords(300, 65535)}};
-    onFrame = [](int frame) {
+    onFrame = [this](int frame) {
         if (frame == 4) {
-            shellPlatform->postQuit(0);
+            platform.postQuit(0);
         }
     };
 
     EXPECT_EQ(run(), 0);
-    // The mouse position is two unsigned 16-bit words; no frame after the quit.
+    // The mouse position is two signed 16-bit words: 65535 is one pixel
+    // above the window. No frame after the quit.
     EXPECT_EQ(log, (std::vector<std::string>{"setup", "frame 1", "key down 37", "frame 2",
-                                             "mouse move 300 65535", "frame 3", "frame 4"}));
+                                             "mouse move 300 -1", "frame 3", "frame 4"}));
 }
 
-TEST_F(ShellLoop, DropsEventsTakenWhileTheBallMoves) {
-    platform.events = {key(Message::KeyDown, VirtualKey::left), plain(Message::CloseRequest),
-                       key(Message::KeyUp, VirtualKey::left)};
-    platform.postQuit(0);
-    onFrame = [](int frame) { ballMoving = frame <= 2; };
+// While the ball moves every event is dropped but a close request, which
+// is carried out after the first frame that finds the ball at rest.
+TEST_F(ShellLoop, KeepsACloseTakenWhileTheBallMovesAndDropsEverythingElse) {
+    struct Case {
+        const char* name;
+        Event close;
+    };
+    const Case cases[] = {
+        {"close button or termination signal", plain(Message::CloseRequest)},
+        {"Escape", key(Message::KeyDown, VirtualKey::escape)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform = ScriptedPlatform();
+        log.clear();
+        frames = 0;
+        platform.events = {key(Message::KeyDown, VirtualKey::left), c.close,
+                           key(Message::KeyUp, VirtualKey::left),
+                           Event{Message::LeftButtonDown, 0, packWords(5, 6)}};
+        onFrame = [this](int frame) {
+            ballMoving = frame <= 5;
+            if (frame == 5) {
+                EXPECT_TRUE(platform.deleted.empty()) << "closed while the ball moved";
+            }
+        };
+
+        EXPECT_EQ(run(), 0);
+        // Frame 6 finds the ball at rest: the close, then the quit.
+        EXPECT_EQ(log, (std::vector<std::string>{"setup", "frame 1", "frame 2", "frame 3",
+                                                 "frame 4", "frame 5", "frame 6"}));
+        EXPECT_EQ(platform.deleted, std::vector<RenderContext>{ScriptedPlatform::context()});
+    }
+}
+
+TEST_F(ShellLoop, EscapeClosesAtRestAndOtherKeysReachTheGame) {
+    platform.events = {key(Message::KeyDown, 0x41), key(Message::KeyUp, 0x41),
+                       key(Message::KeyDown, VirtualKey::escape), key(Message::KeyDown, 0x42)};
 
     EXPECT_EQ(run(), 0);
-    // Even the close request is lost: the context is still there.
-    EXPECT_EQ(log, (std::vector<std::string>{"setup", "frame 1", "frame 2", "frame 3",
-                                             "key up 37"}));
-    EXPECT_TRUE(platform.deleted.empty());
+    EXPECT_EQ(log, (std::vector<std::string>{"setup", "frame 1", "key down 65", "frame 2",
+                                             "key up 65", "frame 3", "frame 4",
+                                             "key down 66"}));
+    EXPECT_EQ(platform.deleted, std::vector<RenderContext>{ScriptedPlatform::context()});
 }
 
 TEST_F(ShellLoop, CloseDeletesTheContextAndQuitsAfterThePendingEvents) {
@@ -193,8 +217,7 @@ TEST_F(ShellLoop, AWindowThatCannotOpenEndsWithOneLineOfReason) {
 class ShellPacing : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetShellState();
-        shellPlatform = &platform;
+        resetGameState(platform);
         counterFrequency = platform.frequency;
     }
 
@@ -336,9 +359,8 @@ TEST(ShellErrorReport, ShowsTheOpenGlErrorBoxForAPendingError) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        resetShellState();
         ScriptedPlatform platform;
-        shellPlatform = &platform;
+        resetGameState(platform);
 
         EXPECT_EQ(reportGlError(c.code), c.text != nullptr);
 

@@ -6,9 +6,9 @@
 //
 // The rest points come from dropping the ball on a grid over the whole course
 // from above its highest piece. From each, the stroke is set up by the real
-// input handlers after the real re-aim; the flight runs the frame's rules
-// (mover step, then the send-back rules) without drawing, on several threads,
-// each with a course of its own.
+// input handlers after the real re-aim; the flight runs the game's own frame
+// rules that do not draw (the motion rule, then the send-back rules), on
+// several threads, each with a course of its own.
 
 #include <algorithm>
 #include <atomic>
@@ -21,14 +21,15 @@
 
 #include <gtest/gtest.h>
 
+#include "app/process_state.h"
 #include "course/course_table.h"
-#include "course/game_objects.h"
 #include "course/start_point.h"
 #include "game/frame_sequence.h"
 #include "game/player_input.h"
 #include "game/scene.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
+#include "tests/support/scripted_platform.h"
 
 namespace {
 
@@ -76,30 +77,33 @@ public:
     Course(const Course&) = delete;
     Course& operator=(const Course&) = delete;
 
-    // The frames that find the ball moving, as the game plays them, until it
-    // stops or the limit is reached.
+    // The frame's rules that do not draw, as the game plays them, until the
+    // ball stops, is sent back, or is still moving after the limit.
     Flight fly(const RestState& from, Vector3 velocity) {
         ball.setPosition(from.position);
         ball.setVelocity(velocity);
         ball.resting = from.resting;
-        for (int frame = 1; frame <= frameLimit; ++frame) {
-            mover.step();
+        bool moving = false;
+        for (int movingFrames = 0;; ++movingFrames) {
+            if (applyMotionRule(mover, moving) == Motion::justStopped) {
+                return {hole.touches(&ball) ? Ending::win : Ending::rest, movingFrames, now()};
+            }
+            if (movingFrames == frameLimit) {
+                return {Ending::stillMoving, frameLimit, now()};
+            }
             const SendBack rule = applySendBackRules(scene);
-            const RestState now{ball.position(), ball.resting};
             if (rule == SendBack::hazard) {
-                return {Ending::hazard, frame, now};
+                return {Ending::hazard, movingFrames + 1, now()};
             }
             if (rule == SendBack::offCourse) {
-                return {Ending::offCourse, frame, now};
-            }
-            if (ball.velocity().length() == 0.0) {
-                return {hole.touches(&ball) ? Ending::win : Ending::rest, frame, now};
+                return {Ending::offCourse, movingFrames + 1, now()};
             }
         }
-        return {Ending::stillMoving, frameLimit, {ball.position(), ball.resting}};
     }
 
 private:
+    RestState now() const { return {ball.position(), ball.resting}; }
+
     Ball ball;
     Scene scene;
     BallMover mover{&ball, &scene};
@@ -223,7 +227,8 @@ void addRestPoint(std::vector<RestState>& points, const RestState& point) {
 }
 
 TEST(StrokeSweepTest, EveryStrokeFromEveryRestPointEndsWithinTenSeconds) {
-    resetPlayerInput();
+    ScriptedPlatform platform;
+    resetGameState(platform);
 
     // The drops: the grid over the course, and the start-up drop that every
     // new round begins with.

@@ -6,9 +6,9 @@
 #   tests/e2e/play_test.sh GAME SEND_CLOSE [SHOTS_DIR]
 set -euo pipefail
 
-if [ -z "${QUINDLE_IN_XVFB:-}" ]; then
-  QUINDLE_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
+# shellcheck source=scripts/lib/xvfb.sh
+source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
+run_in_own_xvfb "$@"
 
 source "$(dirname "$(realpath "$0")")/screen.sh"
 game=$(realpath "$1")
@@ -54,6 +54,17 @@ done
 sleep 0.5
 shot turned
 [ "$(differing rest turned)" -gt 1000 ] || fail "the arrow releases did not turn the view"
+
+# Drags from near the top edge to above the window raise the club: three of
+# them leave it drawn at the resting ball (read as moves down, they strike).
+for _ in 1 2 3; do
+  xdotool mousemove --window "$window" 200 10 mousedown 1 \
+    mousemove "$((X + 200))" "$((Y - 50))" mouseup 1
+  sleep 0.2
+done
+sleep 0.5
+[ "$(grey_pixels_now)" -gt 20 ] || fail "drags above the window struck the ball"
+expect now 200 200 255,255,255 "the ball still at the centre of the view"
 
 close_game "$send_close"
 echo "play test passed; screenshots in $shots"

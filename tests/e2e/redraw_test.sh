@@ -7,9 +7,9 @@
 #   tests/e2e/redraw_test.sh GAME SEND_CLOSE COVER_WINDOW [SHOTS_DIR]
 set -euo pipefail
 
-if [ -z "${QUINDLE_IN_XVFB:-}" ]; then
-  QUINDLE_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
+# shellcheck source=scripts/lib/xvfb.sh
+source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
+run_in_own_xvfb "$@"
 
 source "$(dirname "$(realpath "$0")")/screen.sh"
 game=$(realpath "$1")

@@ -3,9 +3,14 @@
 #   window_test.sh GAME SEND_CLOSE
 # Without a display the game must refuse to start, with one line of reason.
 # Under Xvfb a 400 x 400 window titled "Quindle Golf", with the game's icon,
-# must appear at (100, 100) and keep running; a window manager's close request, and SIGTERM,
-# must each end it with status 0.
+# must appear at (100, 100) and keep running; a window manager's close
+# request, Escape and SIGTERM must each end it with status 0, and so must a
+# close sent while the ball rolls (once it rests), a close after a flood of
+# pointer moves, a close after the window was made 32767 x 32767 (with and
+# without a window manager), and SIGTERMs sent while it ends.
 set -euo pipefail
+# shellcheck source=scripts/lib/xvfb.sh
+source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 
 game=$(realpath "$1")
 send_close=$(realpath "$2")
@@ -19,11 +24,14 @@ fail() {
   exit 1
 }
 
-# Waits up to five seconds for the game to end; sets status to its exit status.
+# Waits up to five seconds for the game to end; sets status to its exit
+# status, and waited to the tenths of a second it took.
 wait_for_end() {
+  waited=0
   for _ in $(seq 50); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
+    waited=$((waited + 1))
   done
   if kill -0 "$pid" 2>/dev/null; then
     kill -KILL "$pid"
@@ -41,7 +49,7 @@ start_game() {
     fail "no window named \"Quindle Golf\" appeared"
 }
 
-if [ "${3:-}" != "--inside-x" ]; then
+if ! in_own_xvfb; then
   echo "== without a display"
   status=0
   env -u DISPLAY "$game" >"$work/out" 2>"$work/err" || status=$?
@@ -50,7 +58,8 @@ if [ "${3:-}" != "--inside-x" ]; then
   grep -q "no display found" "$work/err" || fail "unclear reason: $(cat "$work/err")"
   echo "status $status: $(cat "$work/err")"
 
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$1" "$2" --inside-x
+  rm -rf "$work"
+  run_in_own_xvfb "$@"
 fi
 
 echo "== the window, closed by the window manager's close request"
@@ -64,13 +73,7 @@ icon=$(xprop -id "$window" _NET_WM_ICON)
 grep -q "Icon (64 x 64)" <<<"$icon" || fail "the window has no 64 x 64 icon: ${icon:0:200}"
 sleep 1
 kill -0 "$pid" 2>/dev/null || fail "the game ended on its own: $(cat "$work/stderr")"
-# The game drops every event while the ball moves, a close request among
-# them, so ask again as a player would until it is taken.
-for _ in $(seq 20); do
-  kill -0 "$pid" 2>/dev/null || break
-  "$send_close" "$window" 2>/dev/null || true
-  sleep 0.5
-done
+"$send_close" "$window"
 wait_for_end
 [ "$status" -eq 0 ] || fail "closing the window gave status $status: $(cat "$work/stderr")"
 echo "closed with status 0"
@@ -82,3 +85,96 @@ kill -TERM "$pid"
 wait_for_end
 [ "$status" -eq 0 ] || fail "SIGTERM gave status $status: $(cat "$work/stderr")"
 echo "ended with status 0"
+
+echo "== Escape"
+start_game
+sleep 1
+xdotool windowfocus --sync "$window"
+# The key going down closes: the window may be gone before a key-up.
+xdotool keydown --window "$window" Escape
+wait_for_end
+[ "$status" -eq 0 ] || fail "Escape gave status $status: $(cat "$work/stderr")"
+echo "ended with status 0"
+
+echo "== one close sent while the ball rolls"
+start_game
+sleep 1
+for to in 250 250 250; do  # two swing steps down and the strike
+  xdotool mousemove --window "$window" 200 200 mousedown 1 \
+    mousemove --window "$window" 200 "$to" mouseup 1
+  sleep 0.2
+done
+"$send_close" "$window"
+sleep 0.2
+kill -0 "$pid" 2>/dev/null || fail "the game ended while the ball rolled"
+wait_for_end
+[ "$status" -eq 0 ] || fail "the close while the ball rolled gave status $status"
+echo "ended with status 0 once the ball rested"
+
+echo "== a flood of pointer moves, then a close"
+start_game
+sleep 1
+rss() { awk '/VmRSS/ { print $2 }' "/proc/$pid/status"; }
+before=$(rss)
+awk -v w="$window" 'BEGIN {
+  for (i = 0; i < 20000; i++)
+    printf "mousemove --window %s %d %d\n", w, 20 + i % 360, 20 + (i * 7) % 360
+}' | xdotool -
+after=$(rss)
+"$send_close" "$window"
+wait_for_end
+[ "$status" -eq 0 ] || fail "the close after the flood gave status $status"
+[ "$waited" -le 20 ] || fail "the close after the flood took $waited tenths of a second"
+# AddressSanitizer holds freed memory back for a while, so its build's
+# resident memory says nothing about the game's.
+if [ -z "${ASAN_OPTIONS:-}" ]; then
+  [ $((after - before)) -le 10240 ] || fail "resident memory grew from $before to $after kB"
+fi
+echo "ended with status 0, $waited tenths of a second after the close;" \
+  "resident $before -> $after kB"
+
+# Without a window manager nothing holds a window to its maximum size, so
+# the game puts it back itself; with one, the manager keeps to the maximum.
+echo "== a 32767 x 32767 window, without a window manager"
+start_game
+sleep 0.5
+xdotool windowsize "$window" 32767 32767
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "the game ended in the huge window: $(cat "$work/stderr")"
+xwininfo -id "$window" | grep -q "Width: 8192" ||
+  fail "the window was not put back to 8192: $(xwininfo -id "$window")"
+"$send_close" "$window"
+wait_for_end
+[ "$status" -eq 0 ] || fail "closing the huge window gave status $status"
+echo "put back to 8192, closed with status 0"
+
+echo "== a 32767 x 32767 window, under a window manager"
+openbox >/dev/null 2>&1 &
+manager=$!
+sleep 1
+start_game
+sleep 0.5
+xdotool windowsize "$window" 32767 32767
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "the game ended in the huge window: $(cat "$work/stderr")"
+xwininfo -id "$window" | grep -q "Width: 8192" ||
+  fail "the window grew past 8192: $(xwininfo -id "$window")"
+"$send_close" "$window"
+wait_for_end
+kill "$manager"
+wait "$manager" 2>/dev/null || true
+[ "$status" -eq 0 ] || fail "closing the huge window gave status $status"
+echo "capped at 8192, closed with status 0"
+
+echo "== SIGTERMs while the game ends"
+for run in 1 2 3 4 5; do
+  start_game
+  sleep 0.3
+  "$send_close" "$window"
+  for _ in $(seq 100); do
+    kill -TERM "$pid" 2>/dev/null || break
+  done
+  wait_for_end
+  [ "$status" -eq 0 ] || fail "run $run: a SIGTERM while the game ended gave status $status"
+done
+echo "five runs ended with status 0"

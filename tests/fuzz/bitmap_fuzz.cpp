@@ -50,6 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(header.biHeight > 0 && header.biHeight <= maxBitmapSide);
         require(pixels.size() == paddedRowSize(header.biWidth) * header.biHeight);
         require(pixels.size() <= size);
+        // The pixels start past both headers.
+        const std::uint32_t pixelOffset =
+            data[10] | data[11] << 8 | data[12] << 16 | static_cast<std::uint32_t>(data[13]) << 24;
+        require(header.biSize >= 40 && pixelOffset >= headersSize);
+        require(pixelOffset >= 14 + static_cast<std::uint64_t>(header.biSize));
     }
     return 0;
 }

@@ -1,18 +1,12 @@
 #include "tests/support/game_fixture.h"
 
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <string>
 
 #include <GL/glu.h>
 
-#include "app/shell_state.h"
-#include "course/game_objects.h"
+#include "app/process_state.h"
 #include "course/game_setup.h"
 #include "game/frame_sequence.h"
-#include "game/overlay.h"
-#include "game/player_input.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
 
@@ -25,15 +19,10 @@ void GameTest::TearDown() {
 }
 
 int GameTest::restartGame(const std::function<void()>& beforeSetup) {
-    endGame();
-    GlContextTest::SetUp();
+    scene.reset();
     platform = ScriptedPlatform();
-    shellPlatform = &platform;
-    ballMoving = false;
-    camera = Camera();
-    club.setPosition(Vector3(5, 0.5, 7));
-    club.reset();
-    resetPlayerInput();
+    resetGameState(platform);
+    GlContextTest::SetUp();
     scene = std::make_unique<Scene>();
     setenv("XDG_STATE_HOME", stateHome.path().c_str(), 1);
     beforeSetup();
@@ -41,11 +30,8 @@ int GameTest::restartGame(const std::function<void()>& beforeSetup) {
 }
 
 void GameTest::endGame() {
-    releaseOverlayTextures();
-    useTextRenderer(nullptr);
     deleteGameObjects();
     scene.reset();
-    shellPlatform = nullptr;
 }
 
 int GameTest::framesUntilRest(int limit) {
@@ -75,32 +61,4 @@ void GameTest::usePerspective() {
 
 CourseElement& GameTest::ballElement() const {
     return *scene->front();
-}
-
-namespace {
-
-std::string text(const Vector3& v) {
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, "(%.17g, %.17g, %.17g)", v.x, v.y, v.z);
-    return buffer;
-}
-
-}  // namespace
-
-::testing::AssertionResult vectorNear(const Vector3& actual, const Vector3& expected,
-                                      double tolerance) {
-    if (std::fabs(actual.x - expected.x) <= tolerance &&
-        std::fabs(actual.y - expected.y) <= tolerance &&
-        std::fabs(actual.z - expected.z) <= tolerance) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << text(actual) << " is not within " << tolerance << " of " << text(expected);
-}
-
-::testing::AssertionResult vectorEq(const Vector3& actual, const Vector3& expected) {
-    if (actual.x == expected.x && actual.y == expected.y && actual.z == expected.z) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << text(actual) << " is not " << text(expected);
 }

@@ -11,6 +11,13 @@
 
 class CourseElement;
 
+// The drop at start: the new ball falls from the start point for this many
+// moving frames and rests here, to the last bit.
+constexpr int teeDropFrames = 49;
+inline const Vector3 teeRestPoint(5.3925612951381767, 0.098036757286402751, 6.8925612951381767);
+// The club's aim, degrees, after the re-aim from there.
+constexpr double teeAimAngle = 48.45356511840749;
+
 // The whole game on the headless context, as the shell would have it after
 // setup: the scripted platform as the shell's platform, the global camera,
 // club and input state at their start values, and the course built. Every
@@ -47,9 +54,3 @@ protected:
 private:
     void endGame();
 };
-
-// True when each component is within tolerance.
-::testing::AssertionResult vectorNear(const Vector3& actual, const Vector3& expected,
-                                      double tolerance);
-// True when every component is the same double.
-::testing::AssertionResult vectorEq(const Vector3& actual, const Vector3& expected);

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+
+#include <GL/gl.h>
+
+#include "club/club.h"
+#include "course/quad_piece.h"
+#include "math/camera.h"
+#include "platform/platform.h"
+
+class Ball;
+class BallMover;
+
+// Every piece of process-wide state of the game, with who writes it and when.
+// A new one goes here, with its writers, and into resetGameState.
+
+// The platform the shell and the game run on. runShell sets it before
+// anything else; the game only reads it. Tests set it with resetGameState.
+Platform& platform();
+void setPlatform(Platform& running);
+
+// The shell's state.
+// The window's drawing surface: written by the shell when the window is
+// created, held for the whole run; the frame presents to it.
+extern DeviceContext deviceContext;
+// Written by the shell: made current when the window is created, deleted
+// (and set to null) when it closes.
+extern RenderContext renderContext;
+// Ticks per second of the counter, 0 for none: written once by the game
+// setup, read by the shell's pacing.
+extern std::int64_t counterFrequency;
+// The counter reading at which the last frame wait ended: written by the
+// game setup (the start) and then by the shell's pacing after every wait.
+extern std::int64_t lastFrameCounter;
+// True while the ball moves: written only by the frame, set in every frame
+// that starts with the ball moving and cleared in the first that finds it at
+// rest. The shell drops events taken while it is true, but a close request,
+// which it keeps until it is false.
+extern bool ballMoving;
+
+// The game's objects outside the scene, constructed in this order before the
+// entry point runs (no window or OpenGL context exists yet).
+// Written by the frame's re-aim after every stop and by the arrow keys.
+extern Camera camera;
+// Degrees the club turns per arrow release: 0.1 radian.
+extern const double clubTurnStep;
+// Written by the frame's re-aim after every stop, by the arrow keys (its aim)
+// and by the mouse (its swing).
+extern Club club;
+// The cup: a black square at (1, 0.1, 3), not in the scene; never written.
+extern QuadPiece hole;
+// Written once by the game setup; the scene holds the same ball first. The
+// strike sets its velocity; the mover, the send-back rules and the new round
+// after a win move it.
+extern Ball* ball;
+// Written once by the game setup; the frame steps it.
+extern BallMover* mover;
+
+// State private to one file, with its reset beside it: the input handlers'
+// key and press state (game/player_input.cpp, resetPlayerInput), what the
+// setups made (course/game_setup.cpp, deleteGameObjects), the picture on
+// screen (game/frame_sequence.cpp: written by every frame that presents;
+// forgotten by redrawWindow, which the setup, a win and the window system's
+// repaint call) and the hooks of the running shell (app/shell.cpp, set for
+// as long as runShell runs).
+
+// Shows the "OpenGL Error" box for a non-zero code and tells whether it did.
+bool reportGlError(GLenum code);
+
+// Everything above back to how a fresh process has it, with the given
+// platform set: the shell's state at zero, the camera and the club at their
+// start, no ball or mover (what the setups made is deleted), no picture on
+// screen, the input handlers at rest. The game never calls it; every test starts with it.
+void resetGameState(Platform& running);

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Checks every include of a project folder ("folder/...") and of SDL (<SDL...>,
+# <SDL2/...>) in the C++ sources against the table "Which folder may include
+# which" in docs/architecture.md, and fails on any the table does not allow
+# or on a folder of sources that has no row. Then shows on scratch copies of
+# the tree that it refuses a forbidden include.
+#   tests/include_graph_test.sh SOURCE_DIR
+set -euo pipefail
+source_dir=$(realpath "$1")
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# The table as "folder<TAB> allowed allowed ... " lines, the trailing slashes dropped.
+allowed_table() {
+  awk '
+    /^## / { inside = ($0 == "## Which folder may include which"); next }
+    inside && /^\| `[a-z_]+\/` \|/ {
+      split($0, cell, "|")
+      folder = cell[2]
+      gsub(/[ `\/]/, "", folder)
+      list = ""
+      rest = cell[3]
+      while (match(rest, /`[^`]+`/)) {
+        name = substr(rest, RSTART + 1, RLENGTH - 2)
+        sub(/\/$/, "", name)
+        list = list " " name
+        rest = substr(rest, RSTART + RLENGTH)
+      }
+      printf "%s\t%s \n", folder, list
+    }' "$1"
+}
+
+# The C++ sources under the tree, outside build folders, NUL-separated.
+sources() {
+  find "$1" \( -path "$1/build*" -o -path "$1/.git" \) -prune -o \
+    -type f \( -name '*.cpp' -o -name '*.h' \) -print0
+}
+
+# check ROOT: prints each include the table of ROOT's docs/architecture.md
+# does not allow; fails when there is one.
+check() {
+  local root=$1 folder list file relative own number text target refused=0
+  local -A allowed=()
+  while IFS=$'\t' read -r folder list; do
+    allowed[$folder]=$list
+  done < <(allowed_table "$root/docs/architecture.md")
+  if [ ${#allowed[@]} -eq 0 ]; then
+    echo "docs/architecture.md: no table \"Which folder may include which\""
+    return 1
+  fi
+  while IFS= read -r -d '' file; do
+    relative=${file#"$root"/}
+    own=${relative%%/*}
+    if [ -z "${allowed[$own]+set}" ]; then
+      echo "$relative: the folder $own/ has no row in docs/architecture.md"
+      refused=1
+      continue
+    fi
+    while IFS=: read -r number text; do
+      if [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([a-z_]+)/ ]]; then
+        target=${BASH_REMATCH[1]}
+      elif [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<SDL ]]; then
+        target=SDL
+      else
+        continue
+      fi
+      [ "$target" = "$own" ] && continue
+      if [[ ${allowed[$own]} != *" $target "* ]]; then
+        echo "$relative:$number: $own/ may not include $target (allowed:${allowed[$own]})"
+        refused=1
+      fi
+    done < <(grep -n '#[[:space:]]*include' "$file" || true)
+  done < <(sources "$root")
+  return "$refused"
+}
+
+echo "== the tree"
+check "$source_dir" || fail "includes that docs/architecture.md does not allow"
+echo "every include is allowed"
+
+# expect_refused WHAT FILE LINE: a scratch copy with LINE added to FILE must
+# fail the check, naming FILE.
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/quindle-includes.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+expect_refused() {
+  local tree=$scratch/tree output
+  rm -rf "$tree"
+  mkdir "$tree"
+  tar -C "$source_dir" --exclude='./build*' --exclude=./.git -cf - . | tar -C "$tree" -xf -
+  mkdir -p "$(dirname "$tree/$2")"
+  printf '%s\n' "$3" >>"$tree/$2"
+  if output=$(check "$tree"); then
+    fail "$1: not refused"
+  fi
+  grep -q "^$2" <<<"$output" || fail "$1: refused without naming $2: $output"
+  echo "refused, $1: $output"
+}
+echo "== scratch copies with one bad include"
+expect_refused "physics including the shell" physics/ball.cpp '#include "app/shell.h"'
+expect_refused "SDL in the game" game/scene.cpp '#include <SDL2/SDL.h>'
+expect_refused "a folder without a row" extra/extra.cpp '#include "math/vector3.h"'
+echo "include graph test passed"
