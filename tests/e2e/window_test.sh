@@ -133,37 +133,34 @@ fi
 echo "ended with status 0, $waited tenths of a second after the close;" \
   "resident $before -> $after kB"
 
+# Makes the game's window 32767 x 32767; it must stay at 8192 and close
+# with status 0.
+huge_window() {
+  start_game
+  sleep 0.5
+  xdotool windowsize "$window" 32767 32767
+  sleep 1
+  kill -0 "$pid" 2>/dev/null || fail "the game ended in the huge window: $(cat "$work/stderr")"
+  xwininfo -id "$window" | grep -q "Width: 8192" ||
+    fail "the window was not held at 8192: $(xwininfo -id "$window")"
+  "$send_close" "$window"
+  wait_for_end
+  [ "$status" -eq 0 ] || fail "closing the huge window gave status $status"
+}
+
 # Without a window manager nothing holds a window to its maximum size, so
 # the game puts it back itself; with one, the manager keeps to the maximum.
 echo "== a 32767 x 32767 window, without a window manager"
-start_game
-sleep 0.5
-xdotool windowsize "$window" 32767 32767
-sleep 1
-kill -0 "$pid" 2>/dev/null || fail "the game ended in the huge window: $(cat "$work/stderr")"
-xwininfo -id "$window" | grep -q "Width: 8192" ||
-  fail "the window was not put back to 8192: $(xwininfo -id "$window")"
-"$send_close" "$window"
-wait_for_end
-[ "$status" -eq 0 ] || fail "closing the huge window gave status $status"
+huge_window
 echo "put back to 8192, closed with status 0"
 
 echo "== a 32767 x 32767 window, under a window manager"
 openbox >/dev/null 2>&1 &
 manager=$!
 sleep 1
-start_game
-sleep 0.5
-xdotool windowsize "$window" 32767 32767
-sleep 1
-kill -0 "$pid" 2>/dev/null || fail "the game ended in the huge window: $(cat "$work/stderr")"
-xwininfo -id "$window" | grep -q "Width: 8192" ||
-  fail "the window grew past 8192: $(xwininfo -id "$window")"
-"$send_close" "$window"
-wait_for_end
+huge_window
 kill "$manager"
 wait "$manager" 2>/dev/null || true
-[ "$status" -eq 0 ] || fail "closing the huge window gave status $status"
 echo "capped at 8192, closed with status 0"
 
 echo "== SIGTERMs while the game ends"
