@@ -155,9 +155,19 @@ act() {
 }
 
 # Warm-up: the largest window size and a first stroke, so that buffers and
-# caches that the run will need have grown before the first reading.
+# caches that the run will need have grown before the first reading; then the
+# help shown once at every size of the run, as the text's first drawing at a
+# size makes the font's and the renderer's caches for it once and for all.
 resize 800 600
 for _ in 1 2 3; do gesture; sleep 0.2; done
+for size in "${sizes[@]}"; do
+  # shellcheck disable=SC2086  # the size is two words
+  resize $size
+  xdotool key --window "$window" F1
+  sleep 0.3
+  xdotool key --window "$window" F1
+  sleep 0.2
+done
 
 # The renderer's buffers follow the window's size, so the readings that judge
 # growth are all taken at the start size, every 10 s after the warm-up.
