@@ -7,11 +7,6 @@ namespace {
 // How far past its size a queue of nothing but button events may grow.
 constexpr std::size_t hardLimitFactor = 8;
 
-bool isButton(Message message) {
-    return message == Message::LeftButtonDown || message == Message::LeftButtonUp ||
-           message == Message::RightButtonDown || message == Message::RightButtonUp;
-}
-
 }  // namespace
 
 EventQueue::EventQueue(std::size_t capacity) : limit(std::max<std::size_t>(capacity, 1)) {}
@@ -32,16 +27,24 @@ void EventQueue::push(const Event& event, bool keyRepeat) {
         entries.back().event = event;
         return;
     }
+    // One redraw covers every paint asked for before it is taken.
+    if (event.message == Message::Paint &&
+        std::any_of(entries.begin(), entries.end(),
+                    [](const Entry& entry) { return entry.event.message == Message::Paint; })) {
+        return;
+    }
     if (entries.size() >= limit) {
         shedOne();
     }
     if (entries.size() >= limit * hardLimitFactor) {
         return;
     }
-    // Paint and the window system's other news ask nothing of the game.
+    // The window system's other news asks nothing of the game. A paint is
+    // kept: the game draws only a changed picture, and a lost paint would
+    // leave the window as another window left it.
     const bool sheddable = event.message == Message::MouseMove ||
                            (event.message == Message::KeyDown && keyRepeat) ||
-                           event.message == Message::Paint || event.message == Message::Other;
+                           event.message == Message::Other;
     entries.push_back(Entry{event, sheddable});
 }
 
@@ -50,7 +53,7 @@ void EventQueue::shedOne() {
                                [](const Entry& entry) { return entry.sheddable; });
     if (victim == entries.end()) {
         victim = std::find_if(entries.begin(), entries.end(), [](const Entry& entry) {
-            return !isButton(entry.event.message) && entry.event.message != Message::Size;
+            return entry.event.message == Message::KeyDown || entry.event.message == Message::KeyUp;
         });
     }
     if (victim != entries.end()) {

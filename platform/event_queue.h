@@ -14,9 +14,10 @@
 //   press carries the pointer's position as it is now;
 // - a close request is taken ahead of everything queued, and several count
 //   as one; a posted quit is taken ahead even of that;
-// - when the queue is full, the oldest pointer move, key repeat, paint or
-//   other window news is shed; failing those, the oldest key event. Button
-//   presses and releases and sizes are never shed: only when nothing else
+// - a paint asked for while another waits adds nothing;
+// - when the queue is full, the oldest pointer move, key repeat or other
+//   window news is shed; failing those, the oldest key event. Button
+//   presses and releases, paints and sizes are never shed: only when nothing else
 //   is queued does the queue grow past its size, up to a hard limit (eight
 //   times the size) at which a new event is refused.
 class EventQueue {
@@ -41,7 +42,7 @@ public:
 private:
     struct Entry {
         Event event;
-        bool sheddable;  // a pointer move, a key repeat, a paint or other news
+        bool sheddable;  // a pointer move, a key repeat or other news
     };
 
     void shedOne();
