@@ -23,8 +23,7 @@ constexpr int pixelsPerWidth = 200;
 }  // namespace
 
 bool AimLine::operator==(const AimLine& other) const {
-    return from.x == other.from.x && from.y == other.from.y && from.z == other.from.z &&
-           to.x == other.to.x && to.y == other.to.y && to.z == other.to.z;
+    return from == other.from && to == other.to;
 }
 
 AimLine aimLine(const CourseElement& restingBall) {
