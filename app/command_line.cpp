@@ -7,7 +7,7 @@ namespace {
 constexpr const char* programName = "quindle-golf";
 
 constexpr const char* usage =
-    "Usage: quindle-golf [--help | --version]\n"
+    "Usage: quindle-golf [--mute | --help | --version]\n"
     "Mini-golf with one hole, in a window of its own.\n"
     "\n"
     "Controls:\n"
@@ -17,17 +17,23 @@ constexpr const char* usage =
     "                     the putter one step; at the bottom of its swing it\n"
     "                     strikes the ball\n"
     "  F1, H              show or hide the controls on screen\n"
+    "  M                  turn the sound off or on\n"
     "  Esc, or closing the window, quits.\n"
     "\n"
     "Options:\n"
+    "  --mute     start with the sound off\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n";
 
 }  // namespace
 
 std::optional<int> answerCommandLine(int argc, const char* const* argv, std::ostream& out,
-                                     std::ostream& err) {
+                                     std::ostream& err, StartOptions& options) {
     if (argc <= 1) {
+        return std::nullopt;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--mute") == 0) {
+        options.muted = true;
         return std::nullopt;
     }
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {

@@ -9,6 +9,7 @@
 #include "game/frame_sequence.h"
 #include "game/overlay.h"
 #include "game/player_input.h"
+#include "game/sounds.h"
 
 namespace {
 
@@ -70,4 +71,5 @@ void resetGameState(Platform& running) {
     resetPlayerInput();
     useTextRenderer(nullptr);
     releaseOverlayTextures();
+    resetSounds();
 }

@@ -62,8 +62,9 @@ extern BallMover* mover;
 // setups made (course/game_setup.cpp, deleteGameObjects), the picture on
 // screen (game/frame_sequence.cpp: written by every frame that presents;
 // forgotten by redrawWindow, which the setup, a win and the window system's
-// repaint call) and the hooks of the running shell (app/shell.cpp, set for
-// as long as runShell runs).
+// repaint call), the hooks of the running shell (app/shell.cpp, set for
+// as long as runShell runs) and the sounds' player, mute and ball in play
+// (game/sounds.cpp, resetSounds).
 
 // Shows the "OpenGL Error" box for a non-zero code and tells whether it did.
 bool reportGlError(GLenum code);
@@ -71,5 +72,6 @@ bool reportGlError(GLenum code);
 // Everything above back to how a fresh process has it, with the given
 // platform set: the shell's state at zero, the camera and the club at their
 // start, no ball or mover (what the setups made is deleted), no picture on
-// screen, the input handlers at rest. The game never calls it; every test starts with it.
+// screen, the input handlers at rest, no sound player and sound on. The game
+// never calls it; every test starts with it.
 void resetGameState(Platform& running);

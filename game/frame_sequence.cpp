@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -14,6 +15,7 @@
 #include "game/picture.h"
 #include "game/scene.h"
 #include "game/scorecard.h"
+#include "game/sounds.h"
 #include "physics/ball_mover.h"
 
 namespace {
@@ -147,8 +149,13 @@ bool gameIsStill(Scene& scene) {
 bool runFrame(Scene& scene) {
     const std::int64_t now = platform().counter();
     CourseElement& ballElement = *scene.front();
-    if (applyMotionRule(*mover, ballMoving) == Motion::justStopped) {
+    const Vector3 velocityBefore = ballElement.velocity();
+    const Motion motion = applyMotionRule(*mover, ballMoving);
+    if (motion == Motion::moving) {
+        soundFrame(velocityBefore, ballElement.velocity(), ballElement.acceleration());
+    } else if (motion == Motion::justStopped) {
         reAim(ballElement);
+        soundRest();
     }
 
     const Picture picture = currentPicture(ballElement, ballMoving, now);
@@ -166,14 +173,20 @@ bool runFrame(Scene& scene) {
         }
         // Once per win: the new round takes the ball off the hole at once,
         // and it drops and settles as at start-up, which re-aims.
-        platform().messageBox(finishRound(), "Winner");
+        const int bestBefore = bestRound();
+        const int strokes = strokesThisRound();
+        const std::string winText = finishRound();
+        soundWin(bestRound() == strokes && (bestBefore == 0 || strokes < bestBefore));
+        platform().messageBox(winText, "Winner");
         restart(ballElement, startVelocity);
         redrawWindow();
     }
 
     // In every frame, moving or not. The notice shows from the next frame,
     // which finds the ball just stopped at the start point.
-    noticeSendBack(applySendBackRules(scene), now);
+    const SendBack sentBack = applySendBackRules(scene);
+    noticeSendBack(sentBack, now);
+    soundSendBack(sentBack);
 
     if (toPresent) {
         present(picture);

@@ -17,6 +17,8 @@ constexpr double hintSeconds = 10.0;
 
 const char* const hazardNotice = "Into the water \u2013 back to the tee";
 const char* const offCourseNotice = "Off the course \u2013 back to the tee";
+const char* const soundOnNotice = "Sound on";
+const char* const soundOffNotice = "Sound off \u2013 M turns it on";
 const char* const hint = "F1: help";
 // How to play, short enough for a 400-pixel window.
 const char* const helpLines[] = {
@@ -26,6 +28,7 @@ const char* const helpLines[] = {
     "up or down. At the bottom of the swing,",
     "press and move once more to strike.",
     "Rest the ball on the black cup to win.",
+    "M: sound off or on",
     "F1 or H: close this help      Esc: quit",
 };
 constexpr std::size_t helpLineCount = sizeof helpLines / sizeof helpLines[0];
@@ -223,6 +226,11 @@ void noticeSendBack(SendBack rule, std::int64_t now) {
         return;
     }
     noticeText = rule == SendBack::hazard ? hazardNotice : offCourseNotice;
+    noticeRaised = now;
+}
+
+void noticeSound(bool on, std::int64_t now) {
+    noticeText = on ? soundOnNotice : soundOffNotice;
     noticeRaised = now;
 }
 

@@ -40,6 +40,10 @@ void toggleHelp();
 // seconds. No notice for SendBack::none.
 void noticeSendBack(SendBack rule, std::int64_t now);
 
+// M turned the sound on or off at this counter reading: a notice says which
+// for two seconds.
+void noticeSound(bool on, std::int64_t now);
+
 // What the overlay shows at this counter reading.
 OverlayPicture overlayPicture(std::int64_t now);
 

@@ -5,6 +5,7 @@
 #include "app/process_state.h"
 #include "game/overlay.h"
 #include "game/scorecard.h"
+#include "game/sounds.h"
 #include "physics/ball.h"
 
 namespace {
@@ -48,12 +49,16 @@ void actOnRelease(std::uint64_t virtualKey) {
         camera.zoom(zoomOut);
     } else if (virtualKey == VirtualKey::f1 || virtualKey == VirtualKey::h) {
         toggleHelp();
+    } else if (virtualKey == VirtualKey::m) {
+        toggleSoundMuted();
+        noticeSound(!soundMuted(), platform().counter());
     }
 }
 
 void strike() {
     ball->setVelocity(strikeVelocity(club.swingSpeed()));
     countStroke();
+    soundStrike(ball->velocity().length());
 }
 
 void armedMove(int y) {

@@ -14,12 +14,14 @@ unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
 
 #        arguments            status  stream  words of the text
 cases=(
-  "--help"                    0       out     "Usage: quindle-golf [--help | --version]"
+  "--help"                    0       out     "Usage: quindle-golf [--mute | --help | --version]"
   "--version"                 0       out     "quindle-golf $version"
   "--verbose"                 2       err     "quindle-golf: unknown argument '--verbose'"
-  "-h"                        2       err     "Usage: quindle-golf [--help | --version]"
+  "-h"                        2       err     "Usage: quindle-golf [--mute | --help | --version]"
   "club.bmp"                  2       err     "quindle-golf: unknown argument 'club.bmp'"
   "--help --version"          2       err     "quindle-golf: takes at most one argument"
+  "--mute --mute"             2       err     "quindle-golf: takes at most one argument"
+  "--mute"                    1       err     "no display found"
   ""                          1       err     "no display found"
 )
 
