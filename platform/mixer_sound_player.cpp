@@ -105,7 +105,7 @@ std::vector<unsigned char> readSoundFile(const std::string& file, std::string& w
 MixerSoundPlayer::MixerSoundPlayer(std::vector<std::string> names) : names(std::move(names)) {}
 
 void MixerSoundPlayer::open() {
-    if (started || !openDevice()) {
+    if (opened || !openDevice()) {
         return;
     }
     for (const std::string& name : names) {
@@ -118,16 +118,20 @@ bool MixerSoundPlayer::openDevice() {
         sayNoSound(std::string("cannot start SDL audio: ") + SDL_GetError());
         return false;
     }
-    started = true;
+    std::string why;
     const char* driver = SDL_GetCurrentAudioDriver();
     if (driver != nullptr && std::strcmp(driver, "dummy") == 0) {
         // SDL's dummy driver plays into nothing.
-        sayNoSound("SDL's audio driver is \"dummy\"");
-        return false;
+        why = "SDL's audio driver is \"dummy\"";
+    } else if (Mix_OpenAudioDevice(sampleRate, AUDIO_S16SYS, outputChannels, bufferFrames,
+                                   nullptr, 0) != 0) {
+        why = std::string("cannot open the audio device: ") + Mix_GetError();
     }
-    if (Mix_OpenAudioDevice(sampleRate, AUDIO_S16SYS, outputChannels, bufferFrames, nullptr, 0) !=
-        0) {
-        sayNoSound(std::string("cannot open the audio device: ") + Mix_GetError());
+    if (!why.empty()) {
+        sayNoSound(why);
+        // A driver left running without a device keeps a thread of its own
+        // awake (ALSA's looks for new devices ten times a second).
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     opened = true;
@@ -166,8 +170,6 @@ MixerSoundPlayer::~MixerSoundPlayer() {
         }
         Mix_CloseAudio();
         mixerDevice = 0;
-    }
-    if (started) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }

@@ -38,7 +38,6 @@ private:
 
     std::vector<std::string> names;
 
-    bool started = false;  // SDL's audio subsystem is up
-    bool opened = false;   // the mixer has its device
+    bool opened = false;  // the mixer has its device, and SDL's audio is up for it
     std::map<std::string, Mix_Chunk*> sounds;
 };
