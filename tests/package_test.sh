@@ -36,7 +36,7 @@ for file in ./usr/games/quindle-golf ./usr/share/quindle-golf/club.bmp \
             ./usr/share/icons/hicolor/256x256/apps/quindle-golf.png \
             ./usr/share/icons/hicolor/scalable/apps/quindle-golf.svg \
             ./usr/share/man/man6/quindle-golf.6.gz \
-            ./usr/share/metainfo/io.github.quindlegolf.QuindleGolf.metainfo.xml \
+            ./usr/share/metainfo/io.github.quindlegolf.quindlegolf.metainfo.xml \
             ./usr/share/doc/quindle-golf/copyright ./usr/share/doc/quindle-golf/changelog.gz; do
   grep -qxF "$file" <<<"$contents" || fail "the package has no $file"
 done
