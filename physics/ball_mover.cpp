@@ -15,7 +15,8 @@ constexpr double restSpeed = 2.0;
 
 }  // namespace
 
-BallMover::BallMover(Ball* ball, Scene* scene) : ball(ball), scene(scene), mass(0.05), drag(0.01) {}
+BallMover::BallMover(Ball* movedBall, Scene* walkedScene)
+    : ball(movedBall), scene(walkedScene), mass(0.05), drag(0.01) {}
 
 double BallMover::ballSpeed() const {
     return ball->velocity().length();
