@@ -102,13 +102,13 @@ std::vector<unsigned char> readSoundFile(const std::string& file, std::string& w
 
 }  // namespace
 
-MixerSoundPlayer::MixerSoundPlayer(std::vector<std::string> names) : names(std::move(names)) {}
+MixerSoundPlayer::MixerSoundPlayer(std::vector<std::string> names) : wanted(std::move(names)) {}
 
 void MixerSoundPlayer::open() {
     if (opened || !openDevice()) {
         return;
     }
-    for (const std::string& name : names) {
+    for (const std::string& name : wanted) {
         load(name);
     }
 }

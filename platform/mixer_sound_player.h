@@ -36,7 +36,7 @@ private:
     bool openDevice();
     void load(const std::string& name);
 
-    std::vector<std::string> names;
+    std::vector<std::string> wanted;  // the names given
 
     bool opened = false;  // the mixer has its device, and SDL's audio is up for it
     std::map<std::string, Mix_Chunk*> sounds;

@@ -33,8 +33,8 @@ SDL_AudioStatus deviceStatus() {
     return SDL_AUDIO_STOPPED;
 }
 
-// What the device takes at a time: 512 frames of two 16-bit channels.
-constexpr std::size_t bufferBytes = 512 * 2 * 2;
+// A tenth of a second of the device: 4800 frames of two 16-bit channels.
+constexpr std::size_t margin = 4800 * 2 * 2;
 
 // Waits up to five seconds for the condition.
 template <typename Condition>
@@ -99,9 +99,10 @@ TEST_F(MixerSoundPlayerTest, TheDeviceRestsUntilASoundPlaysAndAgainAfterIt) {
     EXPECT_TRUE(eventually([&] { return soundAfter(played, before); }));
     // The strike lasts a quarter of a second.
     EXPECT_TRUE(eventually([] { return deviceStatus() == SDL_AUDIO_PAUSED; }));
-    // The last buffer the mixer filled may still be on its way to the file.
-    const std::size_t after = sizeOf(played) + bufferBytes;
-    EXPECT_TRUE(eventually([&] { return sizeOf(played) > after + 2 * bufferBytes; }));
+    // The last buffer the mixer filled may still be on its way to the file,
+    // which the driver writes through a stdio buffer.
+    const std::size_t after = sizeOf(played) + margin;
+    EXPECT_TRUE(eventually([&] { return sizeOf(played) > after + margin; }));
     EXPECT_FALSE(soundAfter(played, after)) << "sound after the device rested";
 
     // Stopped before its end, a sound rests the device too.

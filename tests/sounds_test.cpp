@@ -25,7 +25,7 @@ struct Played {
 
 class RecordingPlayer : public SoundPlayer {
 public:
-    explicit RecordingPlayer(const ScriptedPlatform& platform) : platform(platform) {}
+    explicit RecordingPlayer(const ScriptedPlatform& boxesFrom) : platform(boxesFrom) {}
     void play(const std::string& name, double volume) override {
         played.push_back({name, volume, frame, platform.boxes.size()});
     }

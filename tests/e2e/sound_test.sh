@@ -11,6 +11,7 @@ set -euo pipefail
 source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 run_in_own_xvfb "$@"
 
+# shellcheck source=tests/e2e/screen.sh
 source "$(dirname "$(realpath "$0")")/screen.sh"
 game=$(realpath "$1")
 send_close=$(realpath "$2")
