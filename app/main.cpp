@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     useTextRenderer(&text);
     MixerSoundPlayer sound(soundNames());
     useSoundPlayer(&sound);
-    setSoundMuted(options.muted);
+    startSound(options.muted);
     // The sound opens once the window is there.
     const auto setup = [&sound](Scene& scene) {
         sound.open();

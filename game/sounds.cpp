@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 
+#include "game/settings.h"
 #include "physics/ball_mover.h"
 #include "platform/sound_player.h"
 
@@ -32,6 +34,8 @@ bool muted = false;
 // Bounces sound from a strike until the ball rests: the ball put on the tee
 // drops there quietly.
 bool inPlay = false;
+// A failed write of the mute is reported once a run.
+bool writeFailureReported = false;
 
 void play(Sound sound, double volume) {
     if (player != nullptr && !muted && volume > 0.0) {
@@ -72,15 +76,23 @@ bool soundMuted() {
     return muted;
 }
 
-void setSoundMuted(bool mute) {
-    muted = mute;
-    if (muted && player != nullptr) {
-        player->stopAll();
-    }
+void startSound(bool muteAsked) {
+    muted = muteAsked || readSettings(settingsFile()).muted;
 }
 
 void toggleSoundMuted() {
-    setSoundMuted(!muted);
+    muted = !muted;
+    if (muted && player != nullptr) {
+        player->stopAll();
+    }
+    const std::string file = settingsFile();
+    Settings settings = readSettings(file);
+    settings.muted = muted;
+    const std::string why = writeSettings(file, settings);
+    if (!why.empty() && !writeFailureReported) {
+        writeFailureReported = true;
+        std::cerr << "Quindle Golf: cannot keep the sound off or on: " << why << '\n';
+    }
 }
 
 Bounce bounceOf(Vector3 before, Vector3 after, Vector3 acceleration) {
@@ -144,4 +156,5 @@ void resetSounds() {
     player = nullptr;
     muted = false;
     inPlay = false;
+    writeFailureReported = false;
 }

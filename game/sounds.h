@@ -23,10 +23,14 @@ std::vector<std::string> soundNames();
 // Where the sounds go: set once before the run. Null plays nothing.
 void useSoundPlayer(SoundPlayer* player);
 
-// Whether the game is silent: set at start (--mute), turned over by M. A
-// mute stops whatever plays.
+// Whether the game is silent. A mute stops whatever plays.
 bool soundMuted();
-void setSoundMuted(bool muted);
+// At start: silent when asked (--mute), or when the sound was off as the
+// player last left it, which the settings file keeps.
+void startSound(bool muteAsked);
+// M: the sound off or on, and kept so in the settings file for the next run
+// (a file that cannot be written is reported once on standard error, and
+// play goes on).
 void toggleSoundMuted();
 
 // The bounce the ball made within one frame that stepped it, found from its

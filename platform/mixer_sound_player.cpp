@@ -17,10 +17,12 @@
 
 namespace {
 
-// The device's rate and buffer: 512 frames at 48 kHz are 10.7 ms, so a
-// sound starts well within two frames of the one that asked for it.
+// The device's rate and buffer: 1024 frames at 48 kHz are 21.3 ms, so a
+// sound starts within two frames of the one that asked for it. The device
+// wakes once a buffer even while it rests, which a smaller buffer would make
+// cost more.
 constexpr int sampleRate = 48000;
-constexpr int bufferFrames = 512;
+constexpr int bufferFrames = 1024;
 constexpr int outputChannels = 2;
 // Sounds that may overlap: a bounce or two, the cup, the phrase.
 constexpr int mixingChannels = 8;

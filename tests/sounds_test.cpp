@@ -10,6 +10,7 @@
 #include "app/process_state.h"
 #include "game/frame_sequence.h"
 #include "game/player_input.h"
+#include "game/settings.h"
 #include "physics/ball.h"
 #include "platform/sound_player.h"
 #include "tests/support/game_fixture.h"
@@ -174,19 +175,30 @@ TEST_F(SoundsTest, AWinSoundsTheCupAndThePhraseBeforeItsBox) {
     }
 }
 
-TEST_F(SoundsTest, MSilencesEverythingUntilPressedAgain) {
+TEST_F(SoundsTest, MSilencesEverythingUntilPressedAgainAndTheNextRunKeepsIt) {
     release(VirtualKey::m);
     EXPECT_TRUE(soundMuted());
     EXPECT_EQ(player.stops, 1) << "what plays stops at once";
     swingAndStrike();
     playUntilRest();
     EXPECT_TRUE(player.played.empty());
+    EXPECT_TRUE(readSettings(settingsFile()).muted);
+    startSound(false);
+    EXPECT_TRUE(soundMuted()) << "the next run starts as this one was left";
 
     release(VirtualKey::m);
     EXPECT_FALSE(soundMuted());
     swingAndStrike();
     ASSERT_FALSE(player.played.empty());
     EXPECT_EQ(player.played[0].name, "strike");
+    EXPECT_FALSE(readSettings(settingsFile()).muted);
+    startSound(false);
+    EXPECT_FALSE(soundMuted());
+
+    // --mute silences this run alone.
+    startSound(true);
+    EXPECT_TRUE(soundMuted());
+    EXPECT_FALSE(readSettings(settingsFile()).muted);
 }
 
 TEST_F(SoundsTest, AStrikeSoundsByItsSpeed) {

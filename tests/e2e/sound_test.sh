@@ -46,6 +46,8 @@ strike() {
   until_club rest present || fail "the ball did not come to rest"
 }
 
+# M is kept between runs: this test's runs keep it in a state folder of their own.
+export XDG_STATE_HOME=$work/state
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$played
 start_game "$game"
 xdotool windowfocus --sync "$window"
