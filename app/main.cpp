@@ -2,10 +2,8 @@
 
 #include "app/command_line.h"
 #include "app/shell.h"
-#include "course/game_setup.h"
-#include "game/frame_sequence.h"
+#include "game/golf_game.h"
 #include "game/overlay.h"
-#include "game/player_input.h"
 #include "platform/sdl_platform.h"
 #include "platform/ttf_text_renderer.h"
 
@@ -16,6 +14,6 @@ int main(int argc, char** argv) {
     SdlPlatform platform;
     TtfTextRenderer text(TtfTextRenderer::findFont("sans-serif"));
     useTextRenderer(&text);
-    return runShell(platform,
-                    GameHooks{setupGame, runFrame, onKey, onMouse, gameIsStill, redrawWindow});
+    GolfGame game;
+    return runShell(platform, game);
 }

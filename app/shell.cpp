@@ -11,10 +11,6 @@
 
 namespace {
 
-// The game's hooks while runShell runs; the window procedure hands them the
-// key and mouse events.
-const GameHooks* currentGame = nullptr;
-
 // The pacing sleeps until this long before the frame is due and reads the
 // counter for the rest: a sleep can end late by a good part of this.
 constexpr double wakeMarginSeconds = 0.0002;
@@ -22,14 +18,6 @@ constexpr double wakeMarginSeconds = 0.0002;
 constexpr int framesPerSecond = 60;
 
 constexpr int windowIconSide = 64;  // pixels
-
-class CurrentGame {
-public:
-    explicit CurrentGame(const GameHooks& game) { currentGame = &game; }
-    ~CurrentGame() { currentGame = nullptr; }
-    CurrentGame(const CurrentGame&) = delete;
-    CurrentGame& operator=(const CurrentGame&) = delete;
-};
 
 int failStart(const char* what, const Platform& platform) {
     std::cerr << "Quindle Golf: " << what << ": " << platform.lastError() << '\n';
@@ -76,19 +64,30 @@ long onClose() {
     return 0;
 }
 
+// Whether the loop may wait for its event: the game is still, and no change
+// of its own is due within the longest wait.
+bool mayWait(const Stillness& game) {
+    const std::int64_t longestWait = counterFrequency * longestWaitMilliseconds / 1000;
+    return game.still && (game.ticksUntilChange < 0 || game.ticksUntilChange > longestWait);
+}
+
 }  // namespace
 
-int runShell(Platform& platform, const GameHooks& game) {
+WindowSpec gameWindowSpec() {
+    const PixelFormat pixelFormat{true, 32, 16};
+    WindowSpec spec{windowClassName, "Quindle Golf", 100, 100, 400, 400, true, pixelFormat};
+    spec.icon = drawIcon(windowIconSide);
+    return spec;
+}
+
+int runShell(Platform& platform, Game& game) {
     setPlatform(platform);
-    const CurrentGame hooks(game);
     Scene scene;
 
-    if (!platform.registerWindowClass(WindowClass{"MyClass", windowProc})) {
+    if (!platform.registerWindowClass(WindowClass{windowClassName, windowProc, &game})) {
         return failStart("cannot start the window system", platform);
     }
-    const WindowSpec windowSpec{"MyClass", "Quindle Golf", 100, 100, 400, 400, true,
-                          PixelFormat{true, 32, 16}, drawIcon(windowIconSide)};
-    if (!platform.createWindow(windowSpec)) {
+    if (!platform.createWindow(gameWindowSpec())) {
         return failStart("cannot open the window", platform);
     }
     if (game.setup(scene) == 1) {
@@ -103,7 +102,7 @@ int runShell(Platform& platform, const GameHooks& game) {
         // frame that follows paces as ever, so after a long wait it comes at
         // once and catches nothing up.
         Event event{};
-        const bool waits = game.still && game.still(scene);
+        const bool waits = mayWait(game.still(scene));
         const bool taken =
             waits ? platform.waitEvent(event, longestWaitMilliseconds) : platform.peekEvent(event);
         if (taken && event.message == Message::Quit) {
@@ -130,7 +129,8 @@ bool asksToClose(const Event& event) {
            (event.message == Message::KeyDown && event.wParam == VirtualKey::escape);
 }
 
-long windowProc(const Event& event) {
+long windowProc(void* context, const Event& event) {
+    Game* const game = static_cast<Game*>(context);
     switch (event.message) {
         case Message::Create:
             return onCreate();
@@ -143,13 +143,13 @@ long windowProc(const Event& event) {
                 // Escape closes, as the window manager's close button does.
                 return platform().defaultHandling(Event{Message::CloseRequest, 0, 0});
             }
-            if (currentGame != nullptr) {
-                currentGame->key(event.message, event.wParam);
+            if (game != nullptr) {
+                game->key(event.message, event.wParam);
             }
             return 0;
         case Message::KeyUp:
-            if (currentGame != nullptr) {
-                currentGame->key(event.message, event.wParam);
+            if (game != nullptr) {
+                game->key(event.message, event.wParam);
             }
             return 0;
         case Message::MouseMove:
@@ -157,14 +157,14 @@ long windowProc(const Event& event) {
         case Message::LeftButtonUp:
         case Message::RightButtonDown:
         case Message::RightButtonUp:
-            if (currentGame != nullptr) {
-                currentGame->mouse(event.message, signedLowWord(event.lParam),
-                                   signedHighWord(event.lParam));
+            if (game != nullptr) {
+                game->mouse(event.message, signedLowWord(event.lParam),
+                            signedHighWord(event.lParam));
             }
             return 0;
         case Message::Paint:
-            if (currentGame != nullptr && currentGame->repaint) {
-                currentGame->repaint();
+            if (game != nullptr) {
+                game->repaint();
             }
             return platform().defaultHandling(event);
         default:

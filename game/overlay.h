@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/aim_line.h"
-#include "game/frame_sequence.h"
+#include "game/frame_rules.h"
 
 class TextRenderer;
 

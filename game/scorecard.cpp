@@ -39,6 +39,13 @@ void startScorecard() {
     writeFailureReported = false;
 }
 
+void resetScorecard() {
+    strokes = 0;
+    best = 0;
+    bestFile.clear();
+    writeFailureReported = false;
+}
+
 void countStroke() {
     ++strokes;
 }

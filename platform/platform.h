@@ -6,12 +6,16 @@
 
 #include "platform/event.h"
 
-// The window procedure: receives every event delivered to the window.
-using WindowProcedure = long (*)(const Event& event);
+// The window procedure: receives every event delivered to the window, with
+// the context its class was registered with.
+using WindowProcedure = long (*)(void* context, const Event& event);
 
 struct WindowClass {
     const char* name;
     WindowProcedure procedure;
+    // Handed back to the procedure with every event; the platform never
+    // looks at it.
+    void* context = nullptr;
 };
 
 // What the window's drawing surface is asked for.
@@ -39,6 +43,10 @@ struct WindowSpec {
     PixelFormat pixelFormat;
     RgbaPicture icon = {};   // none (the system's own) when empty
 };
+
+// Whether two descriptions ask for the same window.
+bool operator==(const PixelFormat& a, const PixelFormat& b);
+bool operator==(const WindowSpec& a, const WindowSpec& b);
 
 // Opaque handles of the platform.
 using DeviceContext = void*;

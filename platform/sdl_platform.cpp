@@ -120,6 +120,7 @@ bool SdlPlatform::registerWindowClass(const WindowClass& windowClass) {
     }
     SDL_StopTextInput();
     procedure = windowClass.procedure;
+    procedureContext = windowClass.context;
     return true;
 }
 
@@ -153,7 +154,7 @@ bool SdlPlatform::createWindow(const WindowSpec& windowSpec) {
     // The procedure answers -1 when it cannot set the window up; the call
     // that failed has said why.
     error = "the window procedure refused the window";
-    if (procedure(Event{Message::Create, 0, 0}) == -1) {
+    if (procedure(procedureContext, Event{Message::Create, 0, 0}) == -1) {
         return false;
     }
     // Mesa's software renderer fails, then crashes, on a drawable far larger
@@ -165,7 +166,7 @@ bool SdlPlatform::createWindow(const WindowSpec& windowSpec) {
         largestHeight = std::min<int>(viewportLimit[1], largestDrawableSide);
     }
     SDL_SetWindowMaximumSize(window, largestWidth, largestHeight);
-    procedure(Event{Message::Size, 0, drawableSize()});
+    procedure(procedureContext, Event{Message::Size, 0, drawableSize()});
     return true;
 }
 
@@ -290,12 +291,12 @@ Event SdlPlatform::translate(const SDL_Event& sdlEvent) const {
 }
 
 long SdlPlatform::dispatchEvent(const Event& event) {
-    return procedure(event);
+    return procedure(procedureContext, event);
 }
 
 long SdlPlatform::defaultHandling(const Event& event) {
     if (event.message == Message::CloseRequest) {
-        return procedure(Event{Message::Close, 0, 0});
+        return procedure(procedureContext, Event{Message::Close, 0, 0});
     }
     return 0;
 }

@@ -71,6 +71,7 @@ private:
     void enqueue(const SDL_Event& sdlEvent);
 
     WindowProcedure procedure = nullptr;
+    void* procedureContext = nullptr;
     SDL_Window* window = nullptr;
     RenderContext liveContext = nullptr;
     bool videoStarted = false;

@@ -8,6 +8,7 @@
 
 #include "app/process_state.h"
 #include "physics/ball.h"
+#include "tests/support/game_state.h"
 #include "tests/support/scripted_platform.h"
 
 namespace {

@@ -14,18 +14,23 @@
 
 #include "app/process_state.h"
 #include "app/shell.h"
+#include "tests/support/game_state.h"
 
 namespace {
 
 // Milliseconds: a wait that should end at once would stand out as a hang.
 constexpr int longWait = 5000;
 
-// What the window procedure was given, in order.
+// What the window procedure was given, in order, and the context each came
+// with; the window class is registered with the address of the first.
 std::vector<Event> delivered;
+std::vector<void*> deliveredContexts;
 
-long recordingProcedure(const Event& event) {
+// The shell's procedure without a game, which handles the window's own events.
+long recordingProcedure(void* context, const Event& event) {
     delivered.push_back(event);
-    return windowProc(event);
+    deliveredContexts.push_back(context);
+    return windowProc(nullptr, event);
 }
 
 // Sets or clears an environment variable for one test and puts it back.
@@ -61,12 +66,12 @@ class SdlPlatformTest : public ::testing::Test {
 protected:
     void SetUp() override {
         delivered.clear();
+        deliveredContexts.clear();
         resetGameState(platform);
-        ASSERT_TRUE(platform.registerWindowClass(WindowClass{"MyClass", recordingProcedure}))
+        ASSERT_TRUE(platform.registerWindowClass(
+            WindowClass{windowClassName, recordingProcedure, &delivered}))
             << platform.lastError();
-        const WindowSpec windowSpec{"MyClass", "Quindle Golf", 100, 100, 400, 400, true,
-                              PixelFormat{true, 32, 16}};
-        ASSERT_TRUE(platform.createWindow(windowSpec)) << platform.lastError();
+        ASSERT_TRUE(platform.createWindow(gameWindowSpec())) << platform.lastError();
         atCreation = delivered;
         drain();
         delivered.clear();
@@ -87,6 +92,7 @@ protected:
 
 TEST_F(SdlPlatformTest, CreationMakesTheContextCurrentAndDeliversCreateThenSize) {
     ASSERT_EQ(atCreation.size(), 2u);
+    EXPECT_EQ(deliveredContexts, (std::vector<void*>(2, &delivered)));
     EXPECT_EQ(atCreation[0].message, Message::Create);
     EXPECT_EQ(atCreation[1].message, Message::Size);
     EXPECT_EQ(atCreation[1].lParam, packWords(400, 400));
@@ -322,7 +328,7 @@ TEST(SdlPlatformDisplay, RefusesToRunInvisiblyWhenNoDisplayIsFound) {
     const ScopedEnvironment wayland("WAYLAND_DISPLAY", nullptr);
     SdlPlatform platform;
 
-    EXPECT_FALSE(platform.registerWindowClass(WindowClass{"MyClass", windowProc}));
+    EXPECT_FALSE(platform.registerWindowClass(WindowClass{windowClassName, windowProc}));
     EXPECT_NE(platform.lastError().find("no display found"), std::string::npos)
         << platform.lastError();
 }

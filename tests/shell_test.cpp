@@ -10,8 +10,8 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include "app/icon.h"
 #include "app/process_state.h"
+#include "tests/support/game_state.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/scripted_platform.h"
 
@@ -35,35 +35,16 @@ Event plain(Message message) {
     return Event{message, 0, 0};
 }
 
-// Runs the shell on the scripted platform with hooks that write what the
-// game sees into a log: "setup", "frame N", and the delivered events.
+// Runs the shell on the scripted platform with a game that writes what it
+// sees into a log: "setup", "frame N", and the delivered events. It is never
+// still, so every iteration paces a frame.
 class ShellLoop : public ::testing::Test {
 protected:
     void SetUp() override { resetGameState(platform); }
 
     int run() {
-        GameHooks hooks;
-        hooks.setup = [this](Scene&) {
-            log.push_back("setup");
-            counterFrequency = platform.counterFrequency();
-            lastFrameCounter = platform.counter();
-            return setupResult;
-        };
-        hooks.frame = [this](Scene&) {
-            ++frames;
-            log.push_back("frame " + std::to_string(frames));
-            if (onFrame) {
-                onFrame(frames);
-            }
-            return false;
-        };
-        hooks.key = [this](Message message, std::uint64_t code) {
-            log.push_back(describe(message) + " " + std::to_string(code));
-        };
-        hooks.mouse = [this](Message message, int x, int y) {
-            log.push_back(describe(message) + " " + std::to_string(x) + " " + std::to_string(y));
-        };
-        return runShell(platform, hooks);
+        LoggingGame game(*this);
+        return runShell(platform, game);
     }
 
     ScriptedPlatform platform;
@@ -72,25 +53,46 @@ protected:
     std::function<void(int)> onFrame;
     int frames = 0;
     std::vector<std::string> log;
+
+private:
+    class LoggingGame : public Game {
+    public:
+        explicit LoggingGame(ShellLoop& test) : loop(test) {}
+
+        int setup(Scene&) override {
+            loop.log.push_back("setup");
+            counterFrequency = loop.platform.counterFrequency();
+            lastFrameCounter = loop.platform.counter();
+            return loop.setupResult;
+        }
+        bool frame(Scene&) override {
+            ++loop.frames;
+            loop.log.push_back("frame " + std::to_string(loop.frames));
+            if (loop.onFrame) {
+                loop.onFrame(loop.frames);
+            }
+            return false;
+        }
+        void key(Message message, std::uint64_t code) override {
+            loop.log.push_back(describe(message) + " " + std::to_string(code));
+        }
+        void mouse(Message message, int x, int y) override {
+            loop.log.push_back(describe(message) + " " + std::to_string(x) + " " +
+                               std::to_string(y));
+        }
+        Stillness still(Scene&) override { return Stillness{}; }
+        void repaint() override { loop.log.push_back("repaint"); }
+
+    private:
+        ShellLoop& loop;
+    };
 };
 
 TEST_F(ShellLoop, OpensTheGameWindowAndBindsItsContext) {
     platform.postQuit(0);
     EXPECT_EQ(run(), 0);
 
-    const WindowSpec& window = platform.requestedWindow;
-    EXPECT_STREQ(window.title, "Quindle Golf");
-    EXPECT_EQ(window.x, 100);
-    EXPECT_EQ(window.y, 100);
-    EXPECT_EQ(window.width, 400);
-    EXPECT_EQ(window.height, 400);
-    EXPECT_TRUE(window.resizable);
-    EXPECT_TRUE(window.pixelFormat.doubleBuffered);
-    EXPECT_EQ(window.pixelFormat.colorBits, 32);
-    EXPECT_EQ(window.pixelFormat.depthBits, 16);
-    EXPECT_EQ(window.icon.width, 64);
-    EXPECT_EQ(window.icon.height, 64);
-    EXPECT_EQ(window.icon.pixels, drawIcon(64).pixels);
+    EXPECT_TRUE(platform.requestedWindow == gameWindowSpec());
     EXPECT_EQ(deviceContext, ScriptedPlatform::surface());
     EXPECT_EQ(renderContext, ScriptedPlatform::context());
     EXPECT_EQ(platform.bound, std::vector<RenderContext>{ScriptedPlatform::context()});
@@ -312,7 +314,7 @@ TEST_F(ShellResize, ViewportAndPerspectiveFollowTheDrawableSize) {
         glMatrixMode(GL_MODELVIEW);
         glTranslated(1.0, 2.0, 3.0);
 
-        EXPECT_EQ(windowProc(Event{Message::Size, 0, packWords(c.width, c.height)}), 0);
+        EXPECT_EQ(windowProc(nullptr, Event{Message::Size, 0, packWords(c.width, c.height)}), 0);
 
         GLint viewport[4];
         glGetIntegerv(GL_VIEWPORT, viewport);

@@ -75,5 +75,6 @@ public:
 
 private:
     WindowProcedure procedure = nullptr;
+    void* procedureContext = nullptr;
     std::string error;
 };
