@@ -111,7 +111,7 @@ int runShell(Platform& platform, const GameHooks& game) {
         }
         paceFrame(framesPerSecond);
         game.frame(scene);
-        if (ballMoving) {
+        if (ballMoving && !(game.takesEventsWhileMoving && game.takesEventsWhileMoving())) {
             closeKept = closeKept || (taken && asksToClose(event));
             continue;
         }

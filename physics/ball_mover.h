@@ -7,6 +7,11 @@ class Scene;
 // The simulation step: 1/60 second, matching the frame rate.
 constexpr double frameTime = 1.0 / 60.0;
 
+// Which rules move the ball; anything that stores strokes to play them again
+// names it, as the same strokes under other rules end elsewhere.
+// 1: the design's rest rule, which any slow contact that lasts brings to rest.
+constexpr int rulesVersion = 1;
+
 // Advances the ball one frame at a time: bounces it off every piece it
 // touches, decides when a slow contact brings it to rest, then integrates
 // gravity and drag with semi-implicit Euler.
