@@ -21,7 +21,7 @@ test_packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth xfonts-base xdotool x11-utils libx11-dev imagemagick openbox
   clang libclang-rt-dev
-  desktop-file-utils appstream man-db lintian
+  desktop-file-utils appstream man-db lintian mandoc shellcheck
 )
 
 case "${1:-play}" in
