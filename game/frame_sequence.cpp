@@ -78,10 +78,10 @@ void restart(CourseElement& ballElement, Vector3 velocity) {
 
 }  // namespace
 
-Motion applyMotionRule(BallMover& mover, bool& moving) {
-    if (mover.ballSpeed() > 0.0) {
+Motion applyMotionRule(BallMover& ballMover, bool& moving) {
+    if (ballMover.ballSpeed() > 0.0) {
         moving = true;
-        mover.step();
+        ballMover.step();
         return Motion::moving;
     }
     if (moving) {
