@@ -100,7 +100,7 @@ bool isVersionText(const std::string& text) {
 
 class Parser {
 public:
-    explicit Parser(ReplayReading& reading) : reading(reading) {}
+    explicit Parser(ReplayReading& into) : reading(into) {}
 
     // One line, without its newline; false once the replay is refused.
     bool line(const std::string& text) {
