@@ -159,7 +159,10 @@ bool runFrame(Scene& scene) {
     }
 
     const Picture picture = currentPicture(ballElement, ballMoving, now);
-    bool toPresent = needsDrawing(picture);
+    // Asked last, just before the drawing: a window the window system has
+    // just made too large is put back, and this frame neither draws nor
+    // presents. The picture on screen stays unchanged, so a later frame draws.
+    bool toPresent = needsDrawing(picture) && platform().drawableFits();
     if (toPresent) {
         drawPicture(scene, picture);
     }
