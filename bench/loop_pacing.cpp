@@ -69,6 +69,7 @@ public:
     void mouse(Message, int, int) override {}
     Stillness still(Scene&) override { return Stillness{}; }
     void repaint() override {}
+    bool takesEventsWhileMoving() override { return false; }
 };
 
 void report() {

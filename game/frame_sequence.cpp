@@ -11,6 +11,7 @@
 #include "game/aim_line.h"
 #include "game/overlay.h"
 #include "game/picture.h"
+#include "game/replay.h"
 #include "game/scene.h"
 #include "game/scorecard.h"
 #include "physics/ball_mover.h"
@@ -107,6 +108,10 @@ void reAim(const CourseElement& restingBall) {
     club.turn(angle);
 }
 
+bool restsInHole(const CourseElement& ballElement, bool moving) {
+    return !moving && hole.touches(&ballElement);
+}
+
 SendBack applySendBackRules(Scene& scene) {
     CourseElement& ballElement = *scene.front();
     const CourseElement* hazard = *(scene.begin() + hazardSteps);
@@ -132,13 +137,14 @@ Stillness gameIsStill(Scene& scene) {
     // A moving ball steps and a just-stopped one re-aims; a resting one has
     // had the win and send-back rules applied by the frame that drew it.
     const std::int64_t now = platform().counter();
-    const bool still = ballElement.velocity().length() == 0.0 && !ballMoving &&
+    const bool still = ballElement.velocity().length() == 0.0 && !ballMoving && !watchingReplay() &&
                        !needsDrawing(currentPicture(ballElement, ballMoving, now));
     const std::int64_t changeDue = nextOverlayChange(now);
     return Stillness{still, changeDue >= 0 ? changeDue - now : -1};
 }
 
 bool runFrame(Scene& scene) {
+    beginAskedReplay();
     const std::int64_t now = platform().counter();
     CourseElement& ballElement = *scene.front();
     if (applyMotionRule(*mover, ballMoving) == Motion::justStopped) {
@@ -146,12 +152,18 @@ bool runFrame(Scene& scene) {
     }
 
     const Picture picture = currentPicture(ballElement, ballMoving, now);
-    bool toPresent = needsDrawing(picture);
+    // Asked last, just before the drawing: a window the window system has
+    // just made too large is put back, and this frame neither draws nor
+    // presents. The picture on screen stays unchanged, so a later frame draws.
+    bool toPresent = needsDrawing(picture) && platform().drawableFits();
     if (toPresent) {
         drawPicture(scene, picture);
     }
 
-    if (!ballMoving && hole.touches(&ballElement)) {
+    if (restsInHole(ballElement, ballMoving) && watchingReplay()) {
+        // A replay's win is only watched: the round it was is kept already.
+        replayHoled();
+    } else if (restsInHole(ballElement, ballMoving)) {
         // The player sees where the ball stopped before the box covers part
         // of the window, which is drawn again afterwards.
         if (toPresent) {
@@ -172,5 +184,8 @@ bool runFrame(Scene& scene) {
     if (toPresent) {
         present(picture);
     }
+    // The replay's next input as the shell delivers one: after the frame,
+    // while the ball rests.
+    feedWatchedReplay();
     return reportGlError(glGetError());
 }

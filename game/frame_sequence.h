@@ -40,6 +40,10 @@ Motion applyMotionRule(BallMover& ballMover, bool& moving);
 // reset at the ball and aimed at the hole.
 void reAim(const CourseElement& restingBall);
 
+// The win rule, tested in every frame after the motion rule: the ball rests
+// on the hole.
+bool restsInHole(const CourseElement& ballElement, bool moving);
+
 // Tested in every frame: a ball that touches the hazard strip (the scene's
 // seventh element) or has fallen below the course is put on the start point
 // with zero velocity.

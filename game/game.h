@@ -35,4 +35,7 @@ public:
     virtual Stillness still(Scene& scene) = 0;
     // The window system asks for the window to be drawn again (Paint).
     virtual void repaint() = 0;
+    // Whether the player's events reach the game while the ball moves; the
+    // shell drops them otherwise, but a close request, which it keeps.
+    virtual bool takesEventsWhileMoving() = 0;
 };

@@ -2,7 +2,7 @@
 
 #include "course/game_setup.h"
 #include "game/frame_sequence.h"
-#include "game/player_input.h"
+#include "game/replay.h"
 
 int GolfGame::setup(Scene& scene) {
     return setupGame(scene);
@@ -13,11 +13,11 @@ bool GolfGame::frame(Scene& scene) {
 }
 
 void GolfGame::key(Message message, std::uint64_t virtualKey) {
-    onKey(message, virtualKey);
+    receiveKey(message, virtualKey);
 }
 
 void GolfGame::mouse(Message message, int x, int y) {
-    onMouse(message, x, y);
+    receiveMouse(message, x, y);
 }
 
 Stillness GolfGame::still(Scene& scene) {
@@ -26,4 +26,8 @@ Stillness GolfGame::still(Scene& scene) {
 
 void GolfGame::repaint() {
     redrawWindow();
+}
+
+bool GolfGame::takesEventsWhileMoving() {
+    return watchingReplay();
 }

@@ -3,7 +3,8 @@
 #include "game/game.h"
 
 // The mini-golf game: the course's setup, the frame sequence and the input
-// handlers behind the shell's interface. Its state is the process's
+// handlers, each input recorded for the round's replay, behind the shell's
+// interface. Its state is the process's
 // (app/process_state.h); a test may derive from it to watch what it is given.
 class GolfGame : public Game {
 public:
@@ -13,4 +14,6 @@ public:
     void mouse(Message message, int x, int y) override;
     Stillness still(Scene& scene) override;
     void repaint() override;
+    // While a replay is watched, which any key stops.
+    bool takesEventsWhileMoving() override;
 };
