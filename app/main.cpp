@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "app/command_line.h"
+#include "app/process_state.h"
 #include "app/shell.h"
 #include "course/game_setup.h"
 #include "game/frame_sequence.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     SdlPlatform platform;
     TtfTextRenderer text(TtfTextRenderer::findFont("sans-serif"));
     useTextRenderer(&text);
-    return runShell(platform,
-                    GameHooks{setupGame, runFrame, onKey, onMouse, gameIsStill, redrawWindow});
+    const auto escape = [] { return onEscape(::platform().counter()); };
+    return runShell(platform, GameHooks{setupGame, runFrame, onKey, onMouse, gameIsStill,
+                                        redrawWindow, escape});
 }

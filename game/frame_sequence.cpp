@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -151,13 +152,22 @@ bool runFrame(Scene& scene) {
         reAim(ballElement);
     }
 
+    const bool won = !ballMoving && hole.touches(&ballElement);
+    std::string winBox;
+    if (won) {
+        // The frame that shows the ball on the cup shows the result over the
+        // scene, with the scorecard already counting the new best.
+        const RoundResult result = finishRound();
+        showBanner(result.banner);
+        winBox = result.box;
+    }
     const Picture picture = currentPicture(ballElement, ballMoving, now);
     bool toPresent = needsDrawing(picture);
     if (toPresent) {
         drawPicture(scene, picture);
     }
 
-    if (!ballMoving && hole.touches(&ballElement)) {
+    if (won) {
         // The player sees where the ball stopped before the box covers part
         // of the window, which is drawn again afterwards.
         if (toPresent) {
@@ -166,7 +176,9 @@ bool runFrame(Scene& scene) {
         }
         // Once per win: the new round takes the ball off the hole at once,
         // and it drops and settles as at start-up, which re-aims.
-        platform().messageBox(finishRound(), "Winner");
+        platform().messageBox(winBox, "Winner");
+        showBanner("");
+        startNewRound();
         restart(ballElement, startVelocity);
         redrawWindow();
     }

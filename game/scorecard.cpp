@@ -43,6 +43,10 @@ void countStroke() {
     ++strokes;
 }
 
+void startNewRound() {
+    strokes = 0;
+}
+
 int strokesThisRound() {
     return strokes;
 }
@@ -51,11 +55,12 @@ int bestRound() {
     return best;
 }
 
-std::string finishRound() {
+RoundResult finishRound() {
     const int won = strokes;
     // Another run of the game may have kept a better round meanwhile.
     const int kept = readBestRound(bestFile);
-    best = fewer(fewer(best, kept), won <= mostBestStrokes ? won : 0);
+    const int before = fewer(best, kept);
+    best = fewer(before, won <= mostBestStrokes ? won : 0);
     if (best != kept && best != 0) {
         const std::string why = writeBestRound(bestFile, best);
         if (!why.empty() && !writeFailureReported) {
@@ -63,9 +68,10 @@ std::string finishRound() {
             std::cerr << "Quindle Golf: cannot keep the best round: " << why << '\n';
         }
     }
-    strokes = 0;
-    return "You win!\n" + strokesText(won) + " (par " + std::to_string(par) + "). Best: " +
-           bestText() + ".";
+    const std::string result = strokesText(won) + " (par " + std::to_string(par) + ")";
+    const bool newBest = best != before && best == won;
+    return {"In the cup! " + result + (newBest ? " \u2013 a new best" : " \u2013 best " + bestText()),
+            "You win!\n" + result + ". Best: " + bestText() + "."};
 }
 
 std::vector<std::string> scorecardLines() {

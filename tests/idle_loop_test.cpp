@@ -75,7 +75,7 @@ protected:
                             onMouse(message, x, y);
                         },
                         [this](Scene&) { return gameIsStill(*scene); },
-                        redrawWindow};
+                        redrawWindow, nullptr};
         ASSERT_EQ(runShell(platform, hooks), 0);
     }
 
