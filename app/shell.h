@@ -37,6 +37,10 @@ int runShell(Platform& platform, const GameHooks& game);
 // The window procedure.
 long windowProc(const Event& event);
 
+// A new size or a lost picture: told to the window procedure at once, while
+// the ball moves too, unlike the player's input, which waits for the ball.
+bool fromWindowSystem(const Event& event);
+
 // A close request: the window manager's close button or a termination signal.
 bool asksToClose(const Event& event);
 

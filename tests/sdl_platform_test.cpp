@@ -31,7 +31,7 @@ long recordingProcedure(const Event& event) {
 // Sets or clears an environment variable for one test and puts it back.
 class ScopedEnvironment {
 public:
-    ScopedEnvironment(const char* name, const char* value) : name(name) {
+    ScopedEnvironment(const char* variable, const char* value) : name(variable) {
         if (const char* old = std::getenv(name)) {
             saved = old;
         }
@@ -145,8 +145,8 @@ TEST_F(SdlPlatformTest, TranslatesSdlEventsIntoTheGamesEvents) {
     padRemoved.cdevice.which = 99;
     const Uint32 down = SDL_CONTROLLERBUTTONDOWN;
     const Uint32 up = SDL_CONTROLLERBUTTONUP;
-    const SDL_GameControllerAxis x = SDL_CONTROLLER_AXIS_LEFTX;
-    const SDL_GameControllerAxis y = SDL_CONTROLLER_AXIS_LEFTY;
+    const SDL_GameControllerAxis across = SDL_CONTROLLER_AXIS_LEFTX;
+    const SDL_GameControllerAxis along = SDL_CONTROLLER_AXIS_LEFTY;
     auto motion = [](int x, int y) {
         SDL_Event e{};
         e.type = SDL_MOUSEMOTION;
@@ -198,17 +198,17 @@ TEST_F(SdlPlatformTest, TranslatesSdlEventsIntoTheGamesEvents) {
         {"D-pad up", padButton(up, SDL_CONTROLLER_BUTTON_DPAD_UP), {Message::KeyUp, VirtualKey::up, 0}, true},
         {"D-pad down", padButton(down, SDL_CONTROLLER_BUTTON_DPAD_DOWN), {Message::KeyDown, VirtualKey::down, 0}, true},
         {"gamepad B, unused", padButton(down, SDL_CONTROLLER_BUTTON_B), {Message::Other, 0, 0}, true},
-        {"stick a little left", stick(x, -9000), {Message::Other, 0, 0}, true},
-        {"stick pushed left", stick(x, -20000), {Message::KeyDown, VirtualKey::left, 0}, true},
-        {"stick further left", stick(x, -32768), {Message::Other, 0, 0}, true},
-        {"stick easing, still pushed", stick(x, -12000), {Message::Other, 0, 0}, true},
-        {"stick back from the left", stick(x, -3000), {Message::KeyUp, VirtualKey::left, 0}, true},
-        {"stick pushed right", stick(x, 17000), {Message::KeyDown, VirtualKey::right, 0}, true},
-        {"stick back from the right", stick(x, 0), {Message::KeyUp, VirtualKey::right, 0}, true},
-        {"stick pushed up", stick(y, -32768), {Message::KeyDown, VirtualKey::up, 0}, true},
-        {"stick back from up", stick(y, 100), {Message::KeyUp, VirtualKey::up, 0}, true},
-        {"stick pushed down", stick(y, 32767), {Message::KeyDown, VirtualKey::down, 0}, true},
-        {"stick back from down", stick(y, 7000), {Message::KeyUp, VirtualKey::down, 0}, true},
+        {"stick a little left", stick(across, -9000), {Message::Other, 0, 0}, true},
+        {"stick pushed left", stick(across, -20000), {Message::KeyDown, VirtualKey::left, 0}, true},
+        {"stick further left", stick(across, -32768), {Message::Other, 0, 0}, true},
+        {"stick easing, still pushed", stick(across, -12000), {Message::Other, 0, 0}, true},
+        {"stick back from the left", stick(across, -3000), {Message::KeyUp, VirtualKey::left, 0}, true},
+        {"stick pushed right", stick(across, 17000), {Message::KeyDown, VirtualKey::right, 0}, true},
+        {"stick back from the right", stick(across, 0), {Message::KeyUp, VirtualKey::right, 0}, true},
+        {"stick pushed up", stick(along, -32768), {Message::KeyDown, VirtualKey::up, 0}, true},
+        {"stick back from up", stick(along, 100), {Message::KeyUp, VirtualKey::up, 0}, true},
+        {"stick pushed down", stick(along, 32767), {Message::KeyDown, VirtualKey::down, 0}, true},
+        {"stick back from down", stick(along, 7000), {Message::KeyUp, VirtualKey::down, 0}, true},
         {"right stick, unused", stick(SDL_CONTROLLER_AXIS_RIGHTX, 32767), {Message::Other, 0, 0}, true},
         {"gamepad pulled out", padRemoved, {Message::Other, 0, 0}, true},
         {"letter a", keyEvent(SDL_KEYDOWN, SDLK_a), {Message::KeyDown, 0x41, 0}},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <functional>
 #include <numeric>
@@ -17,6 +18,7 @@
 #include "game/player_input.h"
 #include "game/scorecard.h"
 #include "game/settings.h"
+#include "tests/support/bitmap_file.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/scripted_platform.h"
 
@@ -41,10 +43,14 @@ Event plain(Message message) {
 }
 
 // Runs the shell on the scripted platform with hooks that write what the
-// game sees into a log: "setup", "frame N", and the delivered events.
-class ShellLoop : public ::testing::Test {
+// game sees into a log: "setup", "frame N", "repaint" and the delivered
+// events. The resize rule sets the viewport of a real OpenGL context.
+class ShellLoop : public GlContextTest {
 protected:
-    void SetUp() override { resetGameState(platform); }
+    void SetUp() override {
+        GlContextTest::SetUp();
+        resetGameState(platform);
+    }
 
     int run() {
         GameHooks hooks;
@@ -68,6 +74,7 @@ protected:
         hooks.mouse = [this](Message message, int x, int y) {
             log.push_back(describe(message) + " " + std::to_string(x) + " " + std::to_string(y));
         };
+        hooks.repaint = [this] { log.push_back("repaint"); };
         hooks.escape = escapeHook;
         return runShell(platform, hooks);
     }
@@ -154,6 +161,31 @@ TEST_F(ShellLoop, KeepsACloseTakenWhileTheBallMovesAndDropsEverythingElse) {
     }
 }
 
+// A new size and a lost picture are not the player's: they reach the window
+// procedure when they are taken, before that frame, while the ball moves too.
+TEST_F(ShellLoop, GivesTheWindowSystemsEventsToTheWindowAtOnceWhileTheBallMoves) {
+    platform.events = {key(Message::KeyDown, VirtualKey::left),
+                       Event{Message::Size, 0, packWords(70, 60)}, plain(Message::Paint),
+                       Event{Message::LeftButtonDown, 0, packWords(5, 6)},
+                       Event{Message::Size, 0, packWords(50, 40)}};
+    onFrame = [this](int frame) {
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        log.push_back("viewport " + std::to_string(viewport[2]) + " " +
+                      std::to_string(viewport[3]));
+        ballMoving = frame <= 4;
+        if (frame == 6) {
+            platform.postQuit(0);
+        }
+    };
+
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "setup", "frame 1", "viewport 400 400", "frame 2", "viewport 70 60",
+                       "repaint", "frame 3", "viewport 70 60", "frame 4", "viewport 70 60",
+                       "frame 5", "viewport 50 40", "frame 6", "viewport 50 40"}));
+}
+
 TEST_F(ShellLoop, EscapeClosesAtRestAndOtherKeysReachTheGame) {
     platform.events = {key(Message::KeyDown, 0x41), key(Message::KeyUp, 0x41),
                        key(Message::KeyDown, VirtualKey::escape), key(Message::KeyDown, 0x42)};
@@ -172,7 +204,7 @@ TEST_F(ShellLoop, EscapeAsksOnceWhenARoundIsUnderWay) {
     const Event escape = key(Message::KeyDown, VirtualKey::escape);
     const Event heldEscape{Message::KeyDown, VirtualKey::escape, KeyFlag::keyRepeat};
     const Event nothing = plain(Message::Other);
-    const auto seconds = [&nothing](int count) { return std::vector<Event>(count * 60, nothing); };
+    const auto seconds = [&nothing](std::size_t count) { return std::vector<Event>(count * 60, nothing); };
     struct Case {
         const char* name;
         int strokes;
@@ -219,6 +251,11 @@ TEST_F(ShellLoop, EscapeAsksOnceWhenARoundIsUnderWay) {
 // F11, or Enter with Alt, toggles fullscreen on the key going down; the
 // window opens as the settings keep it, and the close keeps it there.
 TEST_F(ShellLoop, FullscreenKeysToggleAndTheWindowIsKeptForTheNextRun) {
+    // A state folder of the test's own: the other tests' windows are kept too.
+    ScratchDirectory stateHome;
+    const char* const sharedHome = std::getenv("XDG_STATE_HOME");
+    const std::string restore = sharedHome != nullptr ? sharedHome : "";
+    setenv("XDG_STATE_HOME", stateHome.path().c_str(), 1);
     const std::string file = settingsFile();
     Settings kept;
     kept.windowWidth = 640;
@@ -254,7 +291,7 @@ TEST_F(ShellLoop, FullscreenKeysToggleAndTheWindowIsKeptForTheNextRun) {
     EXPECT_EQ(platform.requestedWindow.width, 400);
     EXPECT_EQ(platform.requestedWindow.height, 400);
     EXPECT_EQ(readSettings(file).windowWidth, 400);
-    std::remove(file.c_str());
+    setenv("XDG_STATE_HOME", restore.c_str(), 1);
 }
 
 TEST_F(ShellLoop, CloseDeletesTheContextAndQuitsAfterThePendingEvents) {

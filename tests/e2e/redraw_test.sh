@@ -115,12 +115,13 @@ done
 # the ball on the hole and the round's result above them.
 sleep 0.5
 shot win_box
-eval "$(xdotool getwindowgeometry --shell "$box" | sed 's/^/BOX_/')"
-box_x=$((BOX_X + BOX_WIDTH / 2 - X))
-box_y=$((BOX_Y + BOX_HEIGHT / 2 - Y))
-[ "$box_x" -gt 0 ] && [ "$box_x" -lt "$WIDTH" ] && [ "$box_y" -gt 0 ] && [ "$box_y" -lt "$HEIGHT" ] ||
-  fail "the win box at $BOX_X,$BOX_Y ${BOX_WIDTH}x$BOX_HEIGHT is not over the game window at $X,$Y ${WIDTH}x$HEIGHT"
-[ "$(grey_pixels win_box $((BOX_Y - Y)))" -gt 20 ] || fail "no club at the ball on the hole, before the box"
+box_geometry=$(xdotool getwindowgeometry --shell "$box")
+box_x=$(($(sed -n 's/^X=//p' <<<"$box_geometry") + $(sed -n 's/^WIDTH=//p' <<<"$box_geometry") / 2 - X))
+box_y=$(($(sed -n 's/^Y=//p' <<<"$box_geometry") + $(sed -n 's/^HEIGHT=//p' <<<"$box_geometry") / 2 - Y))
+if [ "$box_x" -le 0 ] || [ "$box_x" -ge "$WIDTH" ] || [ "$box_y" -le 0 ] || [ "$box_y" -ge "$HEIGHT" ]; then
+  fail "the win box's centre is not over the game window: $box_x, $box_y in it"
+fi
+[ "$(grey_pixels win_box 190)" -gt 20 ] || fail "no club at the ball on the hole, before the box"
 # shellcheck disable=SC2016
 [ "$(pixels_like win_box "$WIDTH" 110 '$3 > 230 && $4 > 230 && $5 > 230')" -gt 280 ] ||
   fail "no result over the scene, beside the scorecard"
