@@ -7,6 +7,7 @@
 #include "game/frame_sequence.h"
 #include "game/overlay.h"
 #include "game/player_input.h"
+#include "game/replay.h"
 #include "platform/sdl_platform.h"
 #include "platform/ttf_text_renderer.h"
 
@@ -18,6 +19,6 @@ int main(int argc, char** argv) {
     TtfTextRenderer text(TtfTextRenderer::findFont("sans-serif"));
     useTextRenderer(&text);
     const auto escape = [] { return onEscape(::platform().counter()); };
-    return runShell(platform, GameHooks{setupGame, runFrame, onKey, onMouse, gameIsStill,
-                                        redrawWindow, escape});
+    return runShell(platform, GameHooks{setupGame, runFrame, receiveKey, receiveMouse, gameIsStill,
+                                        redrawWindow, watchingReplay, escape});
 }

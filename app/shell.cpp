@@ -152,7 +152,7 @@ int runShell(Platform& platform, const GameHooks& game) {
         }
         paceFrame(framesPerSecond);
         game.frame(scene);
-        if (ballMoving) {
+        if (ballMoving && !(game.takesEventsWhileMoving && game.takesEventsWhileMoving())) {
             closeKept = closeKept || (playerInput && asksToClose(event));
             escapeKept = escapeKept || (playerInput && isEscape(event));
             continue;

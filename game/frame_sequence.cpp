@@ -13,6 +13,7 @@
 #include "game/aim_line.h"
 #include "game/overlay.h"
 #include "game/picture.h"
+#include "game/replay.h"
 #include "game/scene.h"
 #include "game/scorecard.h"
 #include "physics/ball_mover.h"
@@ -116,6 +117,10 @@ void reAim(const CourseElement& restingBall) {
     club.turn(angle);
 }
 
+bool restsInHole(const CourseElement& ballElement, bool moving) {
+    return !moving && hole.touches(&ballElement);
+}
+
 SendBack applySendBackRules(Scene& scene) {
     CourseElement& ballElement = *scene.front();
     const CourseElement* hazard = *(scene.begin() + hazardSteps);
@@ -141,18 +146,22 @@ bool gameIsStill(Scene& scene) {
     // A moving ball steps and a just-stopped one re-aims; a resting one has
     // had the win and send-back rules applied by the frame that drew it.
     const std::int64_t now = platform().counter();
-    return ballElement.velocity().length() == 0.0 && !ballMoving && !overlayChangeDue(now) &&
+    return ballElement.velocity().length() == 0.0 && !ballMoving && !watchingReplay() &&
+           !overlayChangeDue(now) &&
            !needsDrawing(currentPicture(ballElement, ballMoving, now));
 }
 
 bool runFrame(Scene& scene) {
+    beginAskedReplay();
     const std::int64_t now = platform().counter();
     CourseElement& ballElement = *scene.front();
     if (applyMotionRule(*mover, ballMoving) == Motion::justStopped) {
         reAim(ballElement);
     }
 
-    const bool won = !ballMoving && hole.touches(&ballElement);
+    // A replay's win is only watched: the round it was is kept already.
+    const bool holed = restsInHole(ballElement, ballMoving);
+    const bool won = holed && !watchingReplay();
     std::string winBox;
     if (won) {
         // The frame that shows the ball on the cup shows the result over the
@@ -170,7 +179,9 @@ bool runFrame(Scene& scene) {
         drawPicture(scene, picture);
     }
 
-    if (won) {
+    if (holed && !won) {
+        replayHoled();
+    } else if (won) {
         // The player sees where the ball stopped before the box covers part
         // of the window, which is drawn again afterwards.
         if (toPresent) {
@@ -193,5 +204,8 @@ bool runFrame(Scene& scene) {
     if (toPresent) {
         present(picture);
     }
+    // The replay's next input as the shell delivers one: after the frame,
+    // while the ball rests.
+    feedWatchedReplay();
     return reportGlError(glGetError());
 }

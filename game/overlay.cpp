@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include "app/process_state.h"
+#include "game/replay.h"
 #include "game/scorecard.h"
 #include "physics/ball.h"
 #include "platform/text_renderer.h"
@@ -20,6 +21,8 @@ const char* const hazardNotice = "Into the water \u2013 back to the tee";
 const char* const offCourseNotice = "Off the course \u2013 back to the tee";
 const char* const quitNotice = "Press Esc again to quit";
 const char* const hint = "F1: help";
+// Where the hint goes while a replay plays.
+const char* const replayBanner = "Replay \u2013 any key or click stops it";
 // How to play, short enough for a 400-pixel window.
 const char* const helpLines[] = {
     "Left, Right arrows: turn the view and putter",
@@ -28,6 +31,7 @@ const char* const helpLines[] = {
     "up or down. At the bottom of the swing,",
     "press and move once more to strike.",
     "Rest the ball on the black cup to win.",
+    "V: watch your best round",
     "F1 or H: close this help      Esc: quit",
 };
 constexpr std::size_t helpLineCount = sizeof helpLines / sizeof helpLines[0];
@@ -205,7 +209,8 @@ int textSize(int width, int height) {
 
 bool OverlayPicture::operator==(const OverlayPicture& other) const {
     return scorecard == other.scorecard && notice == other.notice && help == other.help &&
-           hint == other.hint && banner == other.banner && aimShown == other.aimShown && (!aimShown || aim == other.aim);
+           hint == other.hint && replay == other.replay && banner == other.banner &&
+           aimShown == other.aimShown && (!aimShown || aim == other.aim);
 }
 
 void useTextRenderer(TextRenderer* renderer) {
@@ -262,6 +267,7 @@ OverlayPicture overlayPicture(std::int64_t now) {
         }
         picture.help = helpShown;
         picture.hint = hintUp(now);
+        picture.replay = watchingReplay();
         picture.banner = bannerText;
     }
     // The aim line goes with the club, which is drawn while the ball rests.
@@ -341,8 +347,8 @@ void drawOverlay(const OverlayPicture& picture) {
         }
         drawBox(help, (width - help.width()) / 2, (height - help.height()) / 2);
     }
-    if (picture.hint) {
-        const Box hintBox{{&label(hintSlot, hint, size)}, margin};
+    if (picture.hint || picture.replay) {
+        const Box hintBox{{&label(hintSlot, picture.replay ? replayBanner : hint, size)}, margin};
         drawBox(hintBox, (width - hintBox.width()) / 2, height - margin - hintBox.height());
     }
 

@@ -103,10 +103,13 @@ void onKey(Message message, std::uint64_t virtualKey) {
     if (message == Message::KeyDown) {
         keyDown = true;
     } else if (message == Message::KeyUp) {
-        if (keyDown) {
+        // Cleared first: a release that starts the round again starts its
+        // recording with no key down.
+        const bool acts = keyDown;
+        keyDown = false;
+        if (acts) {
             actOnRelease(virtualKey);
         }
-        keyDown = false;
     }
 }
 
@@ -133,6 +136,16 @@ bool onEscape(std::int64_t now) {
     }
     askToQuit(now);
     return false;
+}
+
+PlayerInputState playerInputState() {
+    return {keyDown, dragging, pressPoint.x, pressPoint.y};
+}
+
+void restorePlayerInput(const PlayerInputState& state) {
+    keyDown = state.keyDown;
+    dragging = state.dragging;
+    pressPoint = {state.pressX, state.pressY};
 }
 
 void resetPlayerInput() {

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "game/best_round.h"
+#include "game/replay.h"
 
 namespace {
 
@@ -10,7 +11,8 @@ int strokes = 0;
 int best = 0;
 // Where the best round is kept, from the start of the run.
 std::string bestFile;
-// A failed write is reported once a run.
+// A failed write is reported once a run: the best round's and its replays'
+// files share a folder, and mostly its fault.
 bool writeFailureReported = false;
 
 // The fewer of two rounds, where 0 is no round.
@@ -37,6 +39,7 @@ void startScorecard() {
     bestFile = bestRoundFile();
     best = readBestRound(bestFile);
     writeFailureReported = false;
+    startRecording();
 }
 
 void countStroke() {
@@ -45,10 +48,15 @@ void countStroke() {
 
 void startNewRound() {
     strokes = 0;
+    startRecording();
 }
 
 int strokesThisRound() {
     return strokes;
+}
+
+void resumeRound(int strokesSoFar) {
+    strokes = strokesSoFar;
 }
 
 int bestRound() {
@@ -68,8 +76,14 @@ RoundResult finishRound() {
             std::cerr << "Quindle Golf: cannot keep the best round: " << why << '\n';
         }
     }
+    // A round that only equals the best leaves the best round's replay alone.
+    const bool newBest = best == won && best != before;
+    const std::string replayWhy = keepWonRound(won, newBest);
+    if (!replayWhy.empty() && !writeFailureReported) {
+        writeFailureReported = true;
+        std::cerr << "Quindle Golf: cannot keep the round's replay: " << replayWhy << '\n';
+    }
     const std::string result = strokesText(won) + " (par " + std::to_string(par) + ")";
-    const bool newBest = best != before && best == won;
     return {"In the cup! " + result + (newBest ? " \u2013 a new best" : " \u2013 best " + bestText()),
             "You win!\n" + result + ". Best: " + bestText() + "."};
 }

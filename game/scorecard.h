@@ -16,10 +16,13 @@ void startScorecard();
 void countStroke();
 
 // A new round, after a win or when the player starts again: no strokes, the
-// best kept.
+// best kept, a new recording.
 void startNewRound();
 
 int strokesThisRound();
+// The round's strokes put back: a replay watched in the middle of a round
+// gives the round back as it was.
+void resumeRound(int strokes);
 // The fewest strokes of any won round; 0 when there is none.
 int bestRound();
 
@@ -29,9 +32,9 @@ struct RoundResult {
     std::string box;     // "You win!\n5 strokes (par 5). Best: 4."
 };
 
-// The round was won: the best round is updated and kept in its file (a file
-// that cannot be written is reported once on standard error, and play goes
-// on). The strokes stay on the scorecard until startNewRound.
+// The round was won: the best round is updated and kept in its file, the
+// round is kept as a replay (a file that cannot be written is reported once
+// on standard error, and play goes on). The strokes stay on the scorecard until startNewRound.
 RoundResult finishRound();
 
 // "Stroke N", "Par 5" and "Best M" (or "Best –").

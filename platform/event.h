@@ -44,6 +44,7 @@ constexpr std::uint64_t down = 0x28;
 constexpr std::uint64_t h = 0x48;
 constexpr std::uint64_t r = 0x52;
 constexpr std::uint64_t s = 0x53;
+constexpr std::uint64_t v = 0x56;
 constexpr std::uint64_t w = 0x57;
 constexpr std::uint64_t f1 = 0x70;
 constexpr std::uint64_t f11 = 0x7A;
