@@ -107,6 +107,14 @@ void ScriptedPlatform::swapBuffers(DeviceContext) {
     ++swaps;
 }
 
+bool ScriptedPlatform::presentsBoxes() {
+    return boxPresents;
+}
+
+void ScriptedPlatform::presentBox(DeviceContext, const PixelBox& box) {
+    presentedBoxes.push_back(box);
+}
+
 std::int64_t ScriptedPlatform::counterFrequency() {
     return frequency;
 }
