@@ -32,7 +32,7 @@ measure() {
     [ "$(compare -metric AE "$work/shot.png" "$work/previous.png" null: 2>&1 || true)" = 0 ] && break
     mv "$work/shot.png" "$work/previous.png"
   done
-  echo "$(awk -v a="$start" -v b="$shown" -v c="$(now)" 'BEGIN { printf "%.3f %.3f", b - a, c - a }')"
+  awk -v a="$start" -v b="$shown" -v c="$(now)" 'BEGIN { printf "%.3f %.3f\n", b - a, c - a }'
   kill "$pid"
   wait "$pid" || true
 }

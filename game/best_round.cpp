@@ -89,7 +89,7 @@ std::string syncFolder(const std::string& folder) {
 
 }  // namespace
 
-std::string bestRoundFile() {
+std::string stateFile(const std::string& name) {
     const char* stateHome = std::getenv("XDG_STATE_HOME");
     std::string folder;
     if (isAbsolute(stateHome)) {
@@ -101,21 +101,25 @@ std::string bestRoundFile() {
         }
         folder = home + "/.local/state";
     }
-    return folder + "/quindle-golf/best";
+    return folder + "/quindle-golf/" + name;
 }
 
-int readBestRound(const std::string& file) {
+std::string bestRoundFile() {
+    return stateFile("best");
+}
+
+std::string readStateFile(const std::string& file, std::size_t limit) {
     // Without blocking: a named pipe in its place must not hang the game.
     const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        return 0;
+        return "";
     }
-    char text[longestFile + 1];
+    std::string text(limit + 1, '\0');
     std::size_t length = 0;
     struct stat status {};
     if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-        while (length < sizeof text) {
-            const ssize_t n = read(fd, text + length, sizeof text - length);
+        while (length < text.size()) {
+            const ssize_t n = read(fd, text.data() + length, text.size() - length);
             if (n < 0 && errno == EINTR) {
                 continue;
             }
@@ -126,6 +130,13 @@ int readBestRound(const std::string& file) {
         }
     }
     close(fd);
+    text.resize(length);
+    return text;
+}
+
+int readBestRound(const std::string& file) {
+    const std::string text = readStateFile(file, longestFile);
+    std::size_t length = text.size();
 
     // One number from 1 to 9999 without leading zeros, and at most a newline.
     if (length > 0 && text[length - 1] == '\n') {
@@ -145,6 +156,10 @@ int readBestRound(const std::string& file) {
 }
 
 std::string writeBestRound(const std::string& file, int strokes) {
+    return replaceStateFile(file, std::to_string(strokes) + "\n");
+}
+
+std::string replaceStateFile(const std::string& file, const std::string& text) {
     if (file.empty()) {
         return "no home folder is known";
     }
@@ -160,7 +175,7 @@ std::string writeBestRound(const std::string& file, int strokes) {
     if (fd < 0) {
         return failure("cannot write in", folder);
     }
-    const bool written = writeAll(fd, std::to_string(strokes) + "\n");
+    const bool written = writeAll(fd, text);
     if (!written) {
         why = failure("cannot write", temporary);
     } else if (fsync(fd) != 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // The fewest strokes of any won round, kept between runs in one small file
@@ -8,19 +9,32 @@
 // The most strokes a kept best round can have.
 constexpr int mostBestStrokes = 9999;
 
-// $XDG_STATE_HOME/quindle-golf/best, or ~/.local/state/quindle-golf/best when
+// $XDG_STATE_HOME/quindle-golf/NAME, or ~/.local/state/quindle-golf/NAME when
 // XDG_STATE_HOME is unset or not an absolute path. Empty when neither that nor
-// a home folder is known.
+// a home folder is known. Everything the game keeps between runs is there.
+std::string stateFile(const std::string& name);
+
+// stateFile("best").
 std::string bestRoundFile();
+
+// The text of a state file of at most limit bytes; empty when the file is
+// missing, unreadable or not a regular file (a named pipe in its place does
+// not block). A longer file gives its first limit + 1 bytes, so that the
+// caller can tell it is too long.
+std::string readStateFile(const std::string& file, std::size_t limit);
+
+// Replaces the file with one that holds the text, so that a crash or a full
+// disk leaves either the old file or the new one, never a damaged one: the
+// folders are made as needed, a temporary file beside it is written and
+// synced, renamed over the old one, and the folder is synced. Returns why it
+// failed; empty on success.
+std::string replaceStateFile(const std::string& file, const std::string& text);
 
 // The best round that the file holds, 1 to mostBestStrokes; 0 when there is
 // none: the file is missing, empty, unreadable, not a regular file, or holds
 // anything but one such number.
 int readBestRound(const std::string& file);
 
-// Replaces the file with one that holds the strokes, so that a crash or a
-// full disk leaves either the old file or the new one, never a damaged one:
-// the folders are made as needed, a temporary file beside it is written and
-// synced, renamed over the old one, and the folder is synced. Returns why it
-// failed; empty on success.
+// Replaces the file with one that holds the strokes, the safe way
+// replaceStateFile writes. Returns why it failed; empty on success.
 std::string writeBestRound(const std::string& file, int strokes);

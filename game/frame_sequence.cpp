@@ -109,10 +109,10 @@ void restart(CourseElement& ballElement, Vector3 velocity) {
 
 }  // namespace
 
-Motion applyMotionRule(BallMover& mover, bool& moving) {
-    if (mover.ballSpeed() > 0.0) {
+Motion applyMotionRule(BallMover& ballMover, bool& moving) {
+    if (ballMover.ballSpeed() > 0.0) {
         moving = true;
-        mover.step();
+        ballMover.step();
         return Motion::moving;
     }
     if (moving) {
@@ -184,7 +184,10 @@ bool runFrame(Scene& scene) {
     }
 
     const Picture picture = currentPicture(ballElement, ballMoving, now);
-    bool toPresent = needsDrawing(picture);
+    // Asked last, just before the drawing: a window the window system has
+    // just made too large is put back, and this frame neither draws nor
+    // presents. The picture on screen stays unchanged, so a later frame draws.
+    bool toPresent = needsDrawing(picture) && platform().drawableFits();
     const std::optional<PixelBox> box = toPresent ? boxToDraw(picture) : std::nullopt;
     if (toPresent) {
         drawPicture(scene, picture, box);

@@ -31,7 +31,7 @@ enum class Motion { resting, moving, justStopped };
 // moving, so the flag is set and the mover steps it once; a ball at rest
 // while the flag is still set has just stopped, so the flag is cleared and
 // the caller re-aims. The camera does not follow the moving ball.
-Motion applyMotionRule(BallMover& mover, bool& moving);
+Motion applyMotionRule(BallMover& ballMover, bool& moving);
 
 // The re-aim of the frame that finds the ball just stopped: the camera 5 units
 // behind the ball on the line from the hole, keeping its height; the club

@@ -27,18 +27,18 @@ bool operator!=(const Picture& a, const Picture& b) {
     return !(a == b);
 }
 
-Picture currentPicture(const CourseElement& ball, bool ballMoving, std::int64_t now) {
+Picture currentPicture(const CourseElement& ballElement, bool moving, std::int64_t now) {
     // Without a current context the query leaves the zeros.
     std::array<GLint, 4> viewport = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport.data());
     std::array<double, 16> projection = {};
     glGetDoublev(GL_PROJECTION_MATRIX, projection.data());
-    return Picture{ball.position(),
-                   ball.radius(),
+    return Picture{ballElement.position(),
+                   ballElement.radius(),
                    camera.eye(),
                    camera.target(),
                    camera.up(),
-                   !ballMoving,
+                   !moving,
                    club.position(),
                    club.aimAngle(),
                    club.swingAngle(),

@@ -38,10 +38,10 @@ bool operator==(const Picture& a, const Picture& b);
 bool operator!=(const Picture& a, const Picture& b);
 
 // The picture of the game's state now: the ball, the global camera and club,
-// the club shown when the frame has found the ball at rest, the viewport and
-// the projection of the current OpenGL context, and the overlay at the
-// counter reading.
-Picture currentPicture(const CourseElement& ball, bool ballMoving, std::int64_t now);
+// the club shown unless the frame found the ball moving, the viewport and the
+// projection of the current OpenGL context, and the overlay at the counter
+// reading.
+Picture currentPicture(const CourseElement& ballElement, bool moving, std::int64_t now);
 
 // The whole viewport of the picture.
 PixelBox wholeBox(const Picture& picture);

@@ -1,5 +1,7 @@
 #include "physics/ball_mover.h"
 
+#include <cmath>
+
 #include "game/scene.h"
 #include "physics/ball.h"
 
@@ -10,12 +12,21 @@ const Vector3 gravityForce(0, -0.49, 0);
 // The share of the velocity a bounce keeps.
 constexpr double restitution = 0.9;
 // World units per second: a slower bounce that does not carry the ball clear
-// of the piece within one frame brings it to rest.
+// of the piece within one frame brings it to rest, unless the piece is a wall.
 constexpr double restSpeed = 2.0;
+// A piece whose unit normal has a vertical part smaller than this is a wall,
+// which holds nothing up: the course's walls have exactly 0, its steepest
+// slope 0.12. The course's normals point up or down, so the size counts.
+constexpr double leastSupport = 0.1;
+
+bool holdsBallUp(const Vector3& unitNormal) {
+    return std::fabs(unitNormal.y) >= leastSupport;
+}
 
 }  // namespace
 
-BallMover::BallMover(Ball* ball, Scene* scene) : ball(ball), scene(scene), mass(0.05), drag(0.01) {}
+BallMover::BallMover(Ball* movedBall, Scene* walkedScene)
+    : ball(movedBall), scene(walkedScene), mass(0.05), drag(0.01) {}
 
 double BallMover::ballSpeed() const {
     return ball->velocity().length();
@@ -60,6 +71,7 @@ void BallMover::collide(CourseElement* element) {
         return;
     }
     Vector3 n = element->normal();
+    const bool canRest = holdsBallUp(n);
     Vector3 v = ball->velocity();
 
     // n becomes the projection of the reversed velocity onto the normal line.
@@ -74,7 +86,7 @@ void BallMover::collide(CourseElement* element) {
     // The rest rule looks one frame ahead with the new velocity.
     const Vector3 saved = ball->position();
     ball->setPosition(saved + v * frameTime);
-    if (element->touches(ball) && v.length() < restSpeed) {
+    if (canRest && element->touches(ball) && v.length() < restSpeed) {
         ball->resting = true;
         ball->setVelocity(Vector3(0, 0, 0));
     } else {

@@ -7,6 +7,13 @@ class Scene;
 // The simulation step: 1/60 second, matching the frame rate.
 constexpr double frameTime = 1.0 / 60.0;
 
+// Which rules move the ball; anything that stores strokes to play them again
+// names it, as the same strokes under other rules end elsewhere.
+// 1: the design's rest rule, which any slow contact that lasts brings to rest.
+// 2: a vertical piece never brings the ball to rest: a ball cannot rest
+//    against a wall in the air, so it bounces off and gravity takes it down.
+constexpr int rulesVersion = 2;
+
 // Advances the ball one frame at a time: bounces it off every piece it
 // touches, decides when a slow contact brings it to rest, then integrates
 // gravity and drag with semi-implicit Euler.
@@ -20,8 +27,8 @@ public:
     void step();
 
     // The answer to the ball's contact with one element: reflection in the
-    // element's plane, damping, and the rest rule. Leaves the position as it
-    // was. Called by step.
+    // element's plane, damping, and the rest rule, which a vertical piece
+    // never meets. Leaves the position as it was. Called by step.
     void collide(CourseElement* element);
 
     // The length of the ball's velocity, world units per second.

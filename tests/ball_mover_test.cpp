@@ -122,6 +122,49 @@ TEST_F(BallMoverTest, CollideReflectsDampsAndAppliesTheRestRule) {
     }
 }
 
+TEST(BallMoverRestTest, OnlyAPieceThatHoldsTheBallUpBringsItToRest) {
+    // Each piece passes through the origin with the given unit normal; the
+    // ball bounces straight off it at 2.0, slow enough to rest, and the
+    // look-ahead still touches it.
+    struct Case {
+        const char* name;
+        Vector3 normal;
+        bool resting;
+    };
+    const double slopeY = 0.12;  // the course's steepest slope
+    const double wallY = std::nextafter(0.1, 0.0);
+    const Case cases[] = {
+        {"a wall", Vector3(1, 0, 0), false},
+        {"a wall facing the other way", Vector3(0, 0, -1), false},
+        {"almost a wall", Vector3(std::sqrt(1 - wallY * wallY), wallY, 0), false},
+        {"the steepest slope", Vector3(std::sqrt(1 - slopeY * slopeY), slopeY, 0), true},
+        {"a floor whose normal points down", Vector3(0, -1, 0), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Two directions along the piece, and its corners 5 units out.
+        Vector3 along = cross(c.normal, std::fabs(c.normal.y) < 0.5 ? Vector3(0, 1, 0)
+                                                                     : Vector3(1, 0, 0));
+        along.setLength(5);
+        const Vector3 across = cross(c.normal, along);
+        QuadPiece piece(along + across, along - across, across - along, (along + across) * -1.0);
+        Ball ball;
+        Scene scene;
+        scene.add(&ball);
+        scene.add(&piece);
+        BallMover mover(&ball, &scene);
+        const Vector3 start = c.normal * 0.05;
+        ball.setPosition(start);
+        ball.setVelocity(c.normal * -2.0);
+
+        mover.collide(&piece);
+
+        EXPECT_EQ(ball.resting, c.resting);
+        expectNear(ball.velocity(), c.resting ? Vector3(0, 0, 0) : c.normal * 1.8);
+        expectExactly(ball.position(), start);
+    }
+}
+
 // The speed before a straight-down bounce that leaves exactly the given speed
 // after the damping.
 double speedBeforeBounce(double after) {

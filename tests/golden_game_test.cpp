@@ -1,6 +1,7 @@
 // A fixed round from the tee, played by real input events delivered one per
 // frame as the shell delivers them. The physics must give every rest frame
 // and rest point to the last bit: a change here is a change of the game.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "app/process_state.h"
 #include "game/frame_sequence.h"
 #include "game/player_input.h"
+#include "game/scene.h"
 #include "physics/course_element.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/vector_expectations.h"
@@ -74,7 +76,7 @@ protected:
         }
         // Each swing step and the strike as the mouse gives them: a press, a
         // move up (raise) or down, and the release.
-        auto pressAndMove = [&events](int toY) {
+        auto pressAndMove = [&events](unsigned toY) {
             events.push_back({Message::LeftButtonDown, 0, packWords(200, 200)});
             events.push_back({Message::MouseMove, 0, packWords(200, toY)});
             events.push_back({Message::LeftButtonUp, 0, packWords(200, toY)});
@@ -92,6 +94,18 @@ protected:
         }
         pressAndMove(250);
         return events;
+    }
+
+    // Whether a piece under the resting ball holds it up: one it touches
+    // that is not a wall.
+    bool heldUp() const {
+        const CourseElement& at = ballElement();
+        for (auto element = scene->begin() + 1; element != scene->end(); ++element) {
+            if ((*element)->touches(&at) && std::fabs((*element)->normal().y) >= 0.1) {
+                return true;
+            }
+        }
+        return false;
     }
 
     int frames = 0;
@@ -122,6 +136,32 @@ TEST_F(GoldenGameTest, PlaysAFixedRoundToTheLastBit) {
         // The re-aim puts the camera's target on the resting ball.
         expectExactly(camera.target(), stroke.restPoint);
         EXPECT_EQ(platform.boxes.size(), static_cast<size_t>(stroke.winBoxes));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Strokes from the tee that once left the ball hovering against a start-box
+// wall at about (5.44, 0.14, 5.60), each later stroke lifting it higher up the
+// wall's face. Every rest must be on something that holds the ball up.
+TEST_F(GoldenGameTest, NoStrokeLeavesTheBallRestingAgainstAWall) {
+    const Stroke strokes[] = {
+        {"raised to the top first", true, 0, 11, 0, Vector3(0, 0, 0), 0},
+        {"14 left", true, 14, 0, 0, Vector3(0, 0, 0), 0},
+        {"8 left", true, 8, 0, 0, Vector3(0, 0, 0), 0},
+        {"straight", true, 0, 0, 0, Vector3(0, 0, 0), 0},
+        {"15 left, once against the wall", true, 15, 0, 0, Vector3(0, 0, 0), 0},
+        {"straight again, once higher up the wall", true, 0, 0, 0, Vector3(0, 0, 0), 0},
+    };
+    waitForRest();
+    for (const Stroke& stroke : strokes) {
+        SCOPED_TRACE(stroke.name);
+        play(strokeEvents(stroke));
+        waitForRest();
+        EXPECT_TRUE(heldUp()) << "the ball rests in the air at "
+                              << exactText(ballElement().position());
     }
 }
 

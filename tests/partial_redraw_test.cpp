@@ -99,16 +99,16 @@ TEST_F(PartialRedrawTest, TheBoxHoldsEveryPixelTheBallChanges) {
         const PixelBox box = changedBox(before, after);
         int changed = 0;
         int outside = 0;
-        for (int y = 0; y < surfaceSize; ++y) {
-            for (int x = 0; x < surfaceSize; ++x) {
-                const std::size_t at = (static_cast<std::size_t>(y) * surfaceSize + x) * 4;
-                if (std::equal(&pixelsBefore[at], &pixelsBefore[at + 4], &pixelsAfter[at])) {
-                    continue;
-                }
-                ++changed;
-                if (x < box.x || x >= box.x + box.width || y < box.y || y >= box.y + box.height) {
-                    ++outside;
-                }
+        const auto pixelsASide = static_cast<std::size_t>(surfaceSize);
+        for (std::size_t at = 0; at < pixelsASide * pixelsASide; ++at) {
+            if (std::equal(&pixelsBefore[at * 4], &pixelsBefore[at * 4 + 4], &pixelsAfter[at * 4])) {
+                continue;
+            }
+            ++changed;
+            const auto x = static_cast<int>(at % pixelsASide);
+            const auto y = static_cast<int>(at / pixelsASide);
+            if (x < box.x || x >= box.x + box.width || y < box.y || y >= box.y + box.height) {
+                ++outside;
             }
         }
         EXPECT_EQ(outside, 0) << changed << " pixels changed";

@@ -2,7 +2,9 @@
 // the course, must end within ten seconds of game time: at rest, or sent back
 // to the start point by the hazard or by the rule for a ball that leaves the
 // course. A ball that never stops would hang the game, as every event is
-// dropped while it moves.
+// dropped while it moves. A ball at rest lies on something that holds it up,
+// never against a wall alone. The sweep's figures are the game's: a change of
+// them is a change of the rules.
 //
 // The rest points come from dropping the ball on a grid over the whole course
 // from above its highest piece. From each, the stroke is set up by the real
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <iostream>
 #include <sstream>
@@ -60,6 +63,7 @@ struct Flight {
     Ending ending = Ending::stillMoving;
     int frames = 0;  // moving frames until the ending
     RestState end{Vector3(0, 0, 0), false};
+    bool heldUp = true;  // at rest: a piece under the ball that is not a wall
 };
 
 // A course of its own for one thread: the ball first, the 66 pieces after it.
@@ -86,7 +90,8 @@ public:
         bool moving = false;
         for (int movingFrames = 0;; ++movingFrames) {
             if (applyMotionRule(mover, moving) == Motion::justStopped) {
-                return {hole.touches(&ball) ? Ending::win : Ending::rest, movingFrames, now()};
+                return {hole.touches(&ball) ? Ending::win : Ending::rest, movingFrames, now(),
+                        heldUp()};
             }
             if (movingFrames == frameLimit) {
                 return {Ending::stillMoving, frameLimit, now()};
@@ -103,6 +108,15 @@ public:
 
 private:
     RestState now() const { return {ball.position(), ball.resting}; }
+
+    bool heldUp() const {
+        for (auto element = scene.begin() + 1; element != scene.end(); ++element) {
+            if ((*element)->touches(&ball) && std::fabs((*element)->normal().y) >= 0.1) {
+                return true;
+            }
+        }
+        return false;
+    }
 
     Ball ball;
     Scene scene;
@@ -189,6 +203,7 @@ struct Tally {
     int wins = 0;
     int hazard = 0;
     int offCourse = 0;
+    int inTheAir = 0;  // at rest against a wall alone
     int longest = 0;
     std::size_t longestIndex = 0;
 
@@ -197,6 +212,7 @@ struct Tally {
             longest = flight.frames;
             longestIndex = index;
         }
+        inTheAir += !flight.heldUp;
         switch (flight.ending) {
             case Ending::rest: ++rests; break;
             case Ending::win: ++wins; break;
@@ -216,7 +232,8 @@ std::string text(const Vector3& v) {
 std::ostream& operator<<(std::ostream& out, const Tally& tally) {
     return out << tally.rests << " came to rest, " << tally.wins << " on the hole, "
                << tally.hazard << " sent back by the hazard, " << tally.offCourse
-               << " sent back from off the course; longest " << tally.longest << " frames ("
+               << " sent back from off the course, " << tally.inTheAir
+               << " at rest in the air; longest " << tally.longest << " frames ("
                << tally.longest / 60.0 << " s)";
 }
 
@@ -283,6 +300,15 @@ TEST(StrokeSweepTest, EveryStrokeFromEveryRestPointEndsWithinTenSeconds) {
         }
     }
     EXPECT_EQ(stillMoving, 0) << "strokes that did not end within 10 s";
+    EXPECT_EQ(dropTally.inTheAir + strokeTally.inTheAir, 0) << "balls at rest against a wall";
+
+    // The figures of the whole sweep, as the rules give them.
+    EXPECT_EQ(restPoints.size(), 224u);
+    EXPECT_EQ(strokeTally.rests, 25096);
+    EXPECT_EQ(strokeTally.wins, 4);
+    EXPECT_EQ(strokeTally.hazard, 2914);
+    EXPECT_EQ(strokeTally.offCourse, 210);
+    EXPECT_EQ(strokeTally.longest, 377);
 
     std::cout << "drops: " << drops.size() << ", " << dropTally << ", from "
               << text(drops[dropTally.longestIndex].from.position) << "\n"

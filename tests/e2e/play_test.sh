@@ -10,6 +10,7 @@ set -euo pipefail
 source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 run_in_own_xvfb "$@"
 
+# shellcheck source=tests/e2e/screen.sh
 source "$(dirname "$(realpath "$0")")/screen.sh"
 game=$(realpath "$1")
 send_close=$(realpath "$2")
@@ -18,7 +19,7 @@ mkdir -p "$shots"
 
 start_game "$game"
 xdotool windowfocus --sync "$window"
-[ "$WIDTH" = 400 ] && [ "$HEIGHT" = 400 ] || fail "window is ${WIDTH}x$HEIGHT"
+[ "${WIDTH}x$HEIGHT" = 400x400 ] || fail "window is ${WIDTH}x$HEIGHT"
 
 # The drop at start takes 49 frames, under a second; the club then appears.
 until_club tee present || fail "no club at the tee"
@@ -28,8 +29,11 @@ expect tee 150 200 0,191,0 "the near field's dark green"
 expect tee 150 30 0,0,255 "the blue strip"
 expect tee 330 60 255,0,0 "a red plate on the far field"
 # The scorecard's white letters in the top-left corner, the aim line's yellow.
+# The tests are awk's, in single quotes so that its fields stay unexpanded.
+# shellcheck disable=SC2016
 [ "$(pixels_like tee 120 80 '$3 > 230 && $4 > 230 && $5 > 230')" -gt 100 ] ||
   fail "no scorecard in the top-left corner"
+# shellcheck disable=SC2016
 [ "$(pixels_like tee "$WIDTH" "$HEIGHT" '$3 > 240 && $4 > 240 && $5 < 20')" -gt 20 ] ||
   fail "no aim line"
 

@@ -12,6 +12,7 @@ set -euo pipefail
 source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 run_in_own_xvfb "$@"
 
+# shellcheck source=tests/e2e/screen.sh
 source "$(dirname "$(realpath "$0")")/screen.sh"
 round_frames=$(realpath "$1")
 shots=$(realpath "${2:-$(mktemp -d)}")

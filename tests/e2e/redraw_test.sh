@@ -11,6 +11,7 @@ set -euo pipefail
 source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 run_in_own_xvfb "$@"
 
+# shellcheck source=tests/e2e/screen.sh
 source "$(dirname "$(realpath "$0")")/screen.sh"
 game=$(realpath "$1")
 send_close=$(realpath "$2")
@@ -52,7 +53,7 @@ echo "== resized"
 xdotool windowsize "$window" 600 450
 sleep 1
 geometry
-[ "$WIDTH" = 600 ] && [ "$HEIGHT" = 450 ] || fail "window is ${WIDTH}x$HEIGHT"
+[ "${WIDTH}x$HEIGHT" = 600x450 ] || fail "window is ${WIDTH}x$HEIGHT"
 shot resized
 # The picture at the new size, against the same picture drawn again after an
 # expose of the whole window.

@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154  # shots is the caller's
 # Helpers of the end-to-end tests that play the game in the X server they
 # run in and look at its screen. The caller sets shots (the folder for
 # screenshots); start_game sets pid, window (the game's window id) and X, Y,

@@ -115,6 +115,14 @@ void ScriptedPlatform::presentBox(DeviceContext, const PixelBox& box) {
     presentedBoxes.push_back(box);
 }
 
+bool ScriptedPlatform::drawableFits() {
+    if (oversizedChecks > 0) {
+        --oversizedChecks;
+        return false;
+    }
+    return true;
+}
+
 std::int64_t ScriptedPlatform::counterFrequency() {
     return frequency;
 }

@@ -26,6 +26,8 @@ public:
     // Whether frames may present boxes: the headless surface keeps its
     // pixels between frames, as a back buffer that is copied does.
     bool boxPresents = false;
+    // How many drawableFits calls still answer that the window is too large.
+    int oversizedChecks = 0;
 
     // The events still to be taken; postQuit appends to it.
     std::deque<Event> events;
@@ -70,6 +72,7 @@ public:
     void swapBuffers(DeviceContext surface) override;
     bool presentsBoxes() override;
     void presentBox(DeviceContext surface, const PixelBox& box) override;
+    bool drawableFits() override;
 
     std::int64_t counterFrequency() override;
     std::int64_t counter() override;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+// What the game keeps between runs besides the best round: one small text
+// file of "name=value" lines in the state folder. A new field is a member
+// here and its row in the table of settings.cpp.
+struct Settings {
+    // The window's size when it is not fullscreen, in the desktop's logical
+    // units; 0 when none is kept (the window then opens at its first size).
+    int windowWidth = 0;
+    int windowHeight = 0;
+    // The window covered the desktop when the game last ended.
+    bool fullscreen = false;
+
+    bool operator==(const Settings& other) const;
+    bool operator!=(const Settings& other) const { return !(*this == other); }
+};
+
+// The most a kept window side can be; a larger one is not a window's.
+constexpr int largestKeptSide = 32767;
+
+// stateFile("settings").
+std::string settingsFile();
+
+// The settings that the file holds, read without trust: a missing,
+// unreadable or overlong file gives the defaults; so does, field by field,
+// a line that is not "name=value", a value out of its range or not of its
+// kind. Unknown names are skipped, so a newer game's file still reads. A
+// window size counts only with both sides.
+Settings readSettings(const std::string& file);
+
+// Replaces the file with the settings, the safe way the best round is
+// written. Returns why it failed; empty on success.
+std::string writeSettings(const std::string& file, const Settings& settings);
