@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "game/best_round.h"
+#include "game/replay.h"
 
 namespace {
 
@@ -10,7 +11,8 @@ int strokes = 0;
 int best = 0;
 // Where the best round is kept, from the start of the run.
 std::string bestFile;
-// A failed write is reported once a run.
+// A failed write is reported once a run: the best round's and its replays'
+// files share a folder, and mostly its fault.
 bool writeFailureReported = false;
 
 // The fewer of two rounds, where 0 is no round.
@@ -37,6 +39,7 @@ void startScorecard() {
     bestFile = bestRoundFile();
     best = readBestRound(bestFile);
     writeFailureReported = false;
+    startRecording();
 }
 
 void countStroke() {
@@ -47,6 +50,10 @@ int strokesThisRound() {
     return strokes;
 }
 
+void resumeRound(int strokesSoFar) {
+    strokes = strokesSoFar;
+}
+
 int bestRound() {
     return best;
 }
@@ -55,7 +62,8 @@ std::string finishRound() {
     const int won = strokes;
     // Another run of the game may have kept a better round meanwhile.
     const int kept = readBestRound(bestFile);
-    best = fewer(fewer(best, kept), won <= mostBestStrokes ? won : 0);
+    const int before = fewer(best, kept);
+    best = fewer(before, won <= mostBestStrokes ? won : 0);
     if (best != kept && best != 0) {
         const std::string why = writeBestRound(bestFile, best);
         if (!why.empty() && !writeFailureReported) {
@@ -63,7 +71,14 @@ std::string finishRound() {
             std::cerr << "Quindle Golf: cannot keep the best round: " << why << '\n';
         }
     }
+    // A round that only equals the best leaves the best round's replay alone.
+    const std::string replayWhy = keepWonRound(won, best == won && best != before);
+    if (!replayWhy.empty() && !writeFailureReported) {
+        writeFailureReported = true;
+        std::cerr << "Quindle Golf: cannot keep the round's replay: " << replayWhy << '\n';
+    }
     strokes = 0;
+    startRecording();
     return "You win!\n" + strokesText(won) + " (par " + std::to_string(par) + "). Best: " +
            bestText() + ".";
 }

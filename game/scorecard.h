@@ -16,12 +16,16 @@ void startScorecard();
 void countStroke();
 
 int strokesThisRound();
+// The round's strokes put back: a replay watched in the middle of a round
+// gives the round back as it was.
+void resumeRound(int strokes);
 // The fewest strokes of any won round; 0 when there is none.
 int bestRound();
 
-// The round was won: the best round is updated and kept in its file (a file
-// that cannot be written is reported once on standard error, and play goes
-// on), the next round starts from 0, and the win box's text is returned.
+// The round was won: the best round is updated and kept in its file, the
+// round is kept as a replay (a file that cannot be written is reported once
+// on standard error, and play goes on), the next round starts from 0 with a
+// new recording, and the win box's text is returned.
 std::string finishRound();
 
 // "Stroke N", "Par 5" and "Best M" (or "Best –").
