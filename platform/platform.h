@@ -47,6 +47,21 @@ struct WindowSize {
     int height = 0;
 };
 
+// A rectangle of the window's pixels, counted from its bottom-left corner as
+// OpenGL counts them.
+struct PixelBox {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    bool operator==(const PixelBox& other) const {
+        return x == other.x && y == other.y && width == other.width && height == other.height;
+    }
+    bool operator!=(const PixelBox& other) const { return !(*this == other); }
+};
+
 // Opaque handles of the platform.
 using DeviceContext = void*;
 using RenderContext = void*;
@@ -103,6 +118,18 @@ public:
     virtual void deleteRenderContext(RenderContext context) = 0;
     // Presents the back buffer at once, without waiting for vertical sync.
     virtual void swapBuffers(DeviceContext surface) = 0;
+    // Whether the next frame may draw only what changed and present it with
+    // presentBox: the platform can give the window one box of the back
+    // buffer, and the back buffer holds the picture last presented. Chosen
+    // once, when the first context is made current; false where the driver
+    // cannot, until a frame has been presented whole, and after a present
+    // that had to swap the buffers instead.
+    virtual bool presentsBoxes() = 0;
+    // Presents the box of the back buffer at once, leaving the rest of the
+    // window as it is. Only where presentsBoxes. Where the renderer's back
+    // buffer does not hold the box (the window has just been resized), the
+    // buffers are swapped instead and a Paint event asks for the window again.
+    virtual void presentBox(DeviceContext surface, const PixelBox& box) = 0;
     // Whether the window may be drawn now. The window system can make it far
     // larger than the renderer survives, and the renderer takes the new size
     // at its next drawing, whatever the game has been told: the answer is

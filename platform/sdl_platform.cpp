@@ -490,6 +490,14 @@ bool SdlPlatform::makeCurrent(DeviceContext surface, RenderContext context) {
         // The game paces its own frames; where there is no vertical sync to
         // turn off, SDL says so and nothing changes.
         SDL_GL_SetSwapInterval(0);
+        if (!presentChosen) {
+            presentChosen = true;
+            // The variable is for tests and for a driver whose copies are
+            // wrong: every frame is then drawn whole and swapped.
+            if (!environmentNames("QUINDLE_FULL_REDRAW")) {
+                subBufferCopy.find();
+            }
+        }
     }
     return true;
 }
@@ -501,8 +509,69 @@ void SdlPlatform::deleteRenderContext(RenderContext context) {
     SDL_GL_DeleteContext(context);
 }
 
+namespace {
+
+// Whether the current context's back buffer has the pixel: a read outside it
+// leaves the memory as it was, whatever the mark.
+bool backBufferHas(int x, int y) {
+    if (x < 0 || y < 0) {
+        return false;
+    }
+    for (const unsigned char mark : {static_cast<unsigned char>(0x00), static_cast<unsigned char>(0xFF)}) {
+        unsigned char pixel[4] = {mark, mark, mark, mark};
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        for (const unsigned char channel : pixel) {
+            if (channel != mark) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void SdlPlatform::swapBuffers(DeviceContext surface) {
-    SDL_GL_SwapWindow(static_cast<SDL_Window*>(surface));
+    auto* sdlWindow = static_cast<SDL_Window*>(surface);
+    if (!subBufferCopy.found() || liveContext == nullptr) {
+        SDL_GL_SwapWindow(sdlWindow);
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(sdlWindow, &width, &height);
+    copyOrSwap(sdlWindow, PixelBox{0, 0, width, height}, true);
+}
+
+bool SdlPlatform::presentsBoxes() {
+    return subBufferCopy.found() && backBufferShown;
+}
+
+void SdlPlatform::presentBox(DeviceContext surface, const PixelBox& box) {
+    // Without a context (the window is closing) there is nothing new to show.
+    if (!subBufferCopy.found() || liveContext == nullptr || box.empty()) {
+        return;
+    }
+    copyOrSwap(static_cast<SDL_Window*>(surface), box, false);
+}
+
+// The renderer learns a new window size only from a swap: a copy reaching
+// past the back buffer it still has is refused by the X server, which ends
+// the program. Between a resize and the next swap the sizes differ.
+void SdlPlatform::copyOrSwap(SDL_Window* surface, const PixelBox& box, bool whole) {
+    const int right = box.x + box.width;
+    const int top = box.y + box.height;
+    const bool fits = whole ? backBufferHas(right - 1, top - 1) && !backBufferHas(right, top - 1) &&
+                                  !backBufferHas(right - 1, top)
+                            : backBufferHas(right - 1, top - 1);
+    if (fits) {
+        subBufferCopy.present(box);
+        backBufferShown = backBufferShown || whole;
+        return;
+    }
+    SDL_GL_SwapWindow(surface);
+    backBufferShown = false;
+    queue.push(Event{Message::Paint, 0, 0}, false);
 }
 
 bool SdlPlatform::drawableFits() {

@@ -5,6 +5,7 @@
 
 #include "platform/event_queue.h"
 #include "platform/platform.h"
+#include "platform/sub_buffer_copy.h"
 
 #include <vector>
 
@@ -51,10 +52,17 @@ public:
 
     DeviceContext deviceContext() override;
     RenderContext createRenderContext(DeviceContext surface) override;
-    // Binding a context also turns vertical sync off for it.
+    // Binding a context also turns vertical sync off for it. The first
+    // binding decides how frames are presented: by copies of boxes of the
+    // back buffer where the driver offers GLX_MESA_copy_sub_buffer, and by
+    // swaps elsewhere or when QUINDLE_FULL_REDRAW is set to anything.
     bool makeCurrent(DeviceContext surface, RenderContext context) override;
     void deleteRenderContext(RenderContext context) override;
+    // Where boxes are presented, the whole drawable is copied instead of
+    // swapped, so that the back buffer keeps its pixels.
     void swapBuffers(DeviceContext surface) override;
+    bool presentsBoxes() override;
+    void presentBox(DeviceContext surface, const PixelBox& box) override;
     // Asks the X server for the window's size at the moment of the call; on
     // another window system, SDL's last known size.
     bool drawableFits() override;
@@ -82,6 +90,10 @@ private:
     // The drawable's size, or the largest the game draws at where it is larger.
     std::uint32_t drawableSize() const;
     std::uint32_t cappedSize(int width, int height) const;
+    // Copies the box where the renderer's back buffer is as large as the
+    // window (whole) or holds the box; otherwise swaps, and asks for the
+    // window to be drawn again.
+    void copyOrSwap(SDL_Window* surface, const PixelBox& box, bool whole);
     // Puts a window that has grown past the cap back to it.
     void keepWithinLargestSize();
     // The window's size as the X server has it now; false where the window
@@ -99,6 +111,11 @@ private:
     RenderContext liveContext = nullptr;
     bool videoStarted = false;
     EventQueue queue;
+    bool presentChosen = false;
+    // Found, where frames present boxes.
+    SubBufferCopy subBufferCopy;
+    // Whether the back buffer holds the picture the window shows.
+    bool backBufferShown = false;
     // What the window may grow to: the context's largest viewport, and no
     // more than 8192 a side.
     int largestWidth = 8192;

@@ -121,6 +121,14 @@ void ScriptedPlatform::swapBuffers(DeviceContext) {
     ++swaps;
 }
 
+bool ScriptedPlatform::presentsBoxes() {
+    return boxPresents;
+}
+
+void ScriptedPlatform::presentBox(DeviceContext, const PixelBox& box) {
+    presentedBoxes.push_back(box);
+}
+
 bool ScriptedPlatform::drawableFits() {
     if (oversizedChecks > 0) {
         --oversizedChecks;
