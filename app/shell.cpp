@@ -8,6 +8,7 @@
 #include "app/icon.h"
 #include "app/process_state.h"
 #include "game/scene.h"
+#include "game/settings.h"
 
 namespace {
 
@@ -18,6 +19,9 @@ constexpr double wakeMarginSeconds = 0.0002;
 constexpr int framesPerSecond = 60;
 
 constexpr int windowIconSide = 64;  // pixels
+
+// The window's size at the first run, in the desktop's logical units.
+constexpr int firstWindowSide = 400;
 
 int failStart(const char* what, const Platform& platform) {
     std::cerr << "Quindle Golf: " << what << ": " << platform.lastError() << '\n';
@@ -51,10 +55,32 @@ long onSize(std::uint32_t size) {
     return 0;
 }
 
+// The window as the settings keep it, and the settings' other fields as
+// they are.
+void keepWindowSettings() {
+    const std::string file = settingsFile();
+    const Settings kept = readSettings(file);
+    Settings settings = kept;
+    const WindowSize size = platform().windowedSize();
+    settings.windowWidth = size.width;
+    settings.windowHeight = size.height;
+    settings.fullscreen = platform().fullscreen();
+    if (settings == kept) {
+        return;
+    }
+    const std::string why = writeSettings(file, settings);
+    if (!why.empty()) {
+        std::cerr << "Quindle Golf: cannot keep the window's size: " << why << '\n';
+    }
+}
+
 // The window and its device context stay until the process ends; only the
 // rendering context goes. A second close before the quit is taken finds no
 // context left to delete.
 long onClose() {
+    if (renderContext != nullptr) {
+        keepWindowSettings();
+    }
     platform().makeCurrent(deviceContext, nullptr);
     if (renderContext != nullptr) {
         platform().deleteRenderContext(renderContext);
@@ -73,10 +99,19 @@ bool mayWait(const Stillness& game) {
 
 }  // namespace
 
-WindowSpec gameWindowSpec() {
+WindowSpec gameWindowSpec(const Settings& kept) {
+    const bool sizeKept = kept.windowWidth > 0 && kept.windowHeight > 0;
     const PixelFormat pixelFormat{true, 32, 16};
-    WindowSpec spec{windowClassName, "Quindle Golf", 100, 100, 400, 400, true, pixelFormat};
+    WindowSpec spec{windowClassName,
+                    "Quindle Golf",
+                    100,
+                    100,
+                    sizeKept ? kept.windowWidth : firstWindowSide,
+                    sizeKept ? kept.windowHeight : firstWindowSide,
+                    true,
+                    pixelFormat};
     spec.icon = drawIcon(windowIconSide);
+    spec.fullscreen = kept.fullscreen;
     return spec;
 }
 
@@ -87,16 +122,19 @@ int runShell(Platform& platform, Game& game) {
     if (!platform.registerWindowClass(WindowClass{windowClassName, windowProc, &game})) {
         return failStart("cannot start the window system", platform);
     }
-    if (!platform.createWindow(gameWindowSpec())) {
+    // The window opens as the last run left it; the platform caps the size.
+    if (!platform.createWindow(gameWindowSpec(readSettings(settingsFile())))) {
         return failStart("cannot open the window", platform);
     }
     if (game.setup(scene) == 1) {
         return 1;
     }
 
-    // A close request taken while the ball moves, carried out in the first
-    // frame that finds it at rest: every other event of that time is dropped.
+    // A close request or an Escape taken while the ball moves, carried out in
+    // the first frame that finds it at rest: every other event of that time
+    // is dropped.
     bool closeKept = false;
+    bool escapeKept = false;
     for (;;) {
         // While nothing can change, the iteration waits for its event; the
         // frame that follows paces as ever, so after a long wait it comes at
@@ -119,11 +157,16 @@ int runShell(Platform& platform, Game& game) {
         game.frame(scene);
         if (ballMoving && !game.takesEventsWhileMoving()) {
             closeKept = closeKept || (playerInput && asksToClose(event));
+            escapeKept = escapeKept || (playerInput && isEscape(event));
             continue;
         }
         if (closeKept) {
             closeKept = false;
+            escapeKept = false;
             platform.dispatchEvent(Event{Message::CloseRequest, 0, 0});
+        } else if (escapeKept) {
+            escapeKept = false;
+            platform.dispatchEvent(Event{Message::KeyDown, VirtualKey::escape, 0});
         }
         if (playerInput) {
             platform.dispatchEvent(event);
@@ -136,9 +179,27 @@ bool fromWindowSystem(const Event& event) {
 }
 
 bool asksToClose(const Event& event) {
-    return event.message == Message::CloseRequest ||
-           (event.message == Message::KeyDown && event.wParam == VirtualKey::escape);
+    return event.message == Message::CloseRequest;
 }
+
+bool isEscape(const Event& event) {
+    return event.message == Message::KeyDown && event.wParam == VirtualKey::escape &&
+           (event.lParam & KeyFlag::keyRepeat) == 0;
+}
+
+namespace {
+
+// F11, or Enter with Alt held, going down: the window covers the desktop or
+// goes back to its size before.
+bool togglesFullscreen(const Event& event) {
+    if (event.message != Message::KeyDown || (event.lParam & KeyFlag::keyRepeat) != 0) {
+        return false;
+    }
+    return event.wParam == VirtualKey::f11 ||
+           (event.wParam == VirtualKey::enter && (event.lParam & KeyFlag::altHeld) != 0);
+}
+
+}  // namespace
 
 long windowProc(void* context, const Event& event) {
     Game* const game = static_cast<Game*>(context);
@@ -151,8 +212,15 @@ long windowProc(void* context, const Event& event) {
             return onClose();
         case Message::KeyDown:
             if (event.wParam == VirtualKey::escape) {
-                // Escape closes, as the window manager's close button does.
-                return platform().defaultHandling(Event{Message::CloseRequest, 0, 0});
+                // Escape closes, as the window manager's close button does,
+                // once the game agrees; a held Escape is one press.
+                if (isEscape(event) && (game == nullptr || game->escape())) {
+                    return platform().defaultHandling(Event{Message::CloseRequest, 0, 0});
+                }
+                return 0;
+            }
+            if (togglesFullscreen(event)) {
+                platform().setFullscreen(!platform().fullscreen());
             }
             if (game != nullptr) {
                 game->key(event.message, event.wParam);

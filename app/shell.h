@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "game/game.h"
+#include "game/settings.h"
 #include "platform/platform.h"
 
 // The longest the loop waits for an event while the game is still: a
@@ -12,10 +13,11 @@ constexpr int longestWaitMilliseconds = 250;
 // The name the shell registers its window class under.
 constexpr const char* windowClassName = "MyClass";
 
-// The game's window: "Quindle Golf", 400 × 400 pixels at (100, 100),
-// resizable, double-buffered with 32 colour and 16 depth bits, with the
-// game's icon.
-WindowSpec gameWindowSpec();
+// The game's window as the kept settings have it: "Quindle Golf" at
+// (100, 100), resizable, double-buffered with 32 colour and 16 depth bits,
+// with the game's icon; the kept size and fullscreen, or at the first run
+// (no settings) 400 × 400 in a window.
+WindowSpec gameWindowSpec(const Settings& kept = Settings{});
 
 // The whole program on the given platform: opens the window, sets up the
 // game, runs the loop until the quit event and returns the exit status.
@@ -29,9 +31,12 @@ long windowProc(void* context, const Event& event);
 // the ball moves too, unlike the player's input, which waits for the ball.
 bool fromWindowSystem(const Event& event);
 
-// A close request: the window manager's close button, a termination signal,
-// or the Escape key going down.
+// A close request: the window manager's close button or a termination signal.
 bool asksToClose(const Event& event);
+
+// The Escape key going down, not repeated: the game's hook decides whether it
+// quits.
+bool isEscape(const Event& event);
 
 // Returns once a frame's worth of counter ticks has passed since the
 // previous wait ended (or since setup ended). Sleeps for most of the wait.

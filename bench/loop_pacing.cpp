@@ -70,6 +70,7 @@ public:
     Stillness still(Scene&) override { return Stillness{}; }
     void repaint() override {}
     bool takesEventsWhileMoving() override { return false; }
+    bool escape() override { return true; }
 };
 
 void report() {

@@ -38,4 +38,6 @@ public:
     // Whether the player's events reach the game while the ball moves; the
     // shell drops them otherwise, but a close request, which it keeps.
     virtual bool takesEventsWhileMoving() = 0;
+    // Escape went down: whether the game quits now.
+    virtual bool escape() = 0;
 };

@@ -1,7 +1,9 @@
 #include "game/golf_game.h"
 
+#include "app/process_state.h"
 #include "course/game_setup.h"
 #include "game/frame_sequence.h"
+#include "game/player_input.h"
 #include "game/replay.h"
 
 int GolfGame::setup(Scene& scene) {
@@ -30,4 +32,8 @@ void GolfGame::repaint() {
 
 bool GolfGame::takesEventsWhileMoving() {
     return watchingReplay();
+}
+
+bool GolfGame::escape() {
+    return onEscape(platform().counter());
 }

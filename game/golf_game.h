@@ -16,4 +16,7 @@ public:
     void repaint() override;
     // While a replay is watched, which any key stops.
     bool takesEventsWhileMoving() override;
+    // Escape quits at once before the first stroke, and otherwise when
+    // pressed again within a moment.
+    bool escape() override;
 };

@@ -19,5 +19,6 @@ bool operator==(const WindowSpec& a, const WindowSpec& b) {
     return sameText(a.className, b.className) && sameText(a.title, b.title) && a.x == b.x &&
            a.y == b.y && a.width == b.width && a.height == b.height && a.resizable == b.resizable &&
            a.pixelFormat == b.pixelFormat && a.icon.width == b.icon.width &&
-           a.icon.height == b.icon.height && a.icon.pixels == b.icon.pixels;
+           a.icon.height == b.icon.height && a.icon.pixels == b.icon.pixels &&
+           a.fullscreen == b.fullscreen;
 }
