@@ -12,6 +12,7 @@
 #include "game/overlay.h"
 #include "game/scene.h"
 #include "game/scorecard.h"
+#include "game/sounds.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
 
@@ -23,12 +24,9 @@ std::vector<std::unique_ptr<BallMover>> madeMovers;
 
 }  // namespace
 
-int setupGame(Scene& scene) {
+void setupCourse(Scene& scene) {
     const Vector3 darkGreen(0, 0.75, 0);
     const Vector3 green(0, 1, 0);
-
-    glClearColor(0, 0, 0, 0);
-    glEnable(GL_DEPTH_TEST);
 
     ball = new Ball();
     scene.add(ball);
@@ -42,6 +40,13 @@ int setupGame(Scene& scene) {
         madeElements.emplace_back(element);
     }
     madeMovers.emplace_back(mover);
+}
+
+int setupGame(Scene& scene) {
+    glClearColor(0, 0, 0, 0);
+    glEnable(GL_DEPTH_TEST);
+    setupCourse(scene);
+
     // Nothing of this game is on screen yet.
     redrawWindow();
 
@@ -52,6 +57,7 @@ int setupGame(Scene& scene) {
     lastFrameCounter = platform().counter();
     startScorecard();
     startOverlay(lastFrameCounter);
+    startSound();
     return reportGlError(glGetError());
 }
 

@@ -8,11 +8,11 @@
 #include <GL/glu.h>
 
 #include "app/process_state.h"
-#include "app/shell.h"
 #include "course/start_point.h"
 #include "game/aim_line.h"
 #include "game/overlay.h"
 #include "game/picture.h"
+#include "game/replay.h"
 #include "game/scene.h"
 #include "game/scorecard.h"
 #include "game/sounds.h"
@@ -37,9 +37,31 @@ bool needsDrawing(const Picture& picture) {
     return !shownPicture || *shownPicture != picture;
 }
 
+// The part of the window the next frame draws and presents, or nothing for
+// the whole of it. Only where the platform presents boxes does the window keep
+// the rest of the last picture; elsewhere each frame is drawn whole.
+std::optional<PixelBox> boxToDraw(const Picture& picture) {
+    if (!shownPicture || !platform().presentsBoxes()) {
+        return std::nullopt;
+    }
+    const PixelBox box = changedBox(*shownPicture, picture);
+    if (box == wholeBox(picture)) {
+        return std::nullopt;
+    }
+    return box;
+}
+
 // The whole picture: the club and its aim line while the ball rests, and the
-// text over the scene.
-void drawPicture(Scene& scene, const Picture& picture) {
+// text over the scene. Within a box, everything is drawn as for the whole
+// window, and the scissor keeps the pixels outside it as they were.
+void drawPicture(Scene& scene, const Picture& picture, const std::optional<PixelBox>& box) {
+    if (box) {
+        if (box->empty()) {
+            return;
+        }
+        glScissor(box->x, box->y, box->width, box->height);
+        glEnable(GL_SCISSOR_TEST);
+    }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     const Vector3 eye = camera.eye();
@@ -56,18 +78,21 @@ void drawPicture(Scene& scene, const Picture& picture) {
         club.draw();
     }
     drawOverlay(picture.overlay);
+    if (box) {
+        glDisable(GL_SCISSOR_TEST);
+    }
 }
 
-// Whether a timer of the overlay changes the picture within the loop's
-// longest wait for an event: the loop then paces frames until it has.
-bool overlayChangeDue(std::int64_t now) {
-    const std::int64_t due = nextOverlayChange(now);
-    return due >= 0 && due - now <= counterFrequency * longestWaitMilliseconds / 1000;
-}
-
-void present(const Picture& picture) {
-    glFlush();
-    platform().swapBuffers(deviceContext);
+// A frame that drew a box presents only that box, and nothing when the box is
+// empty: what the window shows is then the picture already.
+void present(const Picture& picture, const std::optional<PixelBox>& box) {
+    if (!box) {
+        glFlush();
+        platform().swapBuffers(deviceContext);
+    } else if (!box->empty()) {
+        glFlush();
+        platform().presentBox(deviceContext, *box);
+    }
     shownPicture = picture;
 }
 
@@ -117,6 +142,10 @@ void reAim(const CourseElement& restingBall) {
     club.turn(angle);
 }
 
+bool restsInHole(const CourseElement& ballElement, bool moving) {
+    return !moving && hole.touches(&ballElement);
+}
+
 SendBack applySendBackRules(Scene& scene) {
     CourseElement& ballElement = *scene.front();
     const CourseElement* hazard = *(scene.begin() + hazardSteps);
@@ -137,16 +166,19 @@ void redrawWindow() {
     shownPicture.reset();
 }
 
-bool gameIsStill(Scene& scene) {
+Stillness gameIsStill(Scene& scene) {
     const CourseElement& ballElement = *scene.front();
     // A moving ball steps and a just-stopped one re-aims; a resting one has
     // had the win and send-back rules applied by the frame that drew it.
     const std::int64_t now = platform().counter();
-    return ballElement.velocity().length() == 0.0 && !ballMoving && !overlayChangeDue(now) &&
-           !needsDrawing(currentPicture(ballElement, ballMoving, now));
+    const bool still = ballElement.velocity().length() == 0.0 && !ballMoving && !watchingReplay() &&
+                       !needsDrawing(currentPicture(ballElement, ballMoving, now));
+    const std::int64_t changeDue = nextOverlayChange(now);
+    return Stillness{still, changeDue >= 0 ? changeDue - now : -1};
 }
 
 bool runFrame(Scene& scene) {
+    beginAskedReplay();
     const std::int64_t now = platform().counter();
     CourseElement& ballElement = *scene.front();
     const Vector3 velocityBefore = ballElement.velocity();
@@ -158,29 +190,48 @@ bool runFrame(Scene& scene) {
         soundRest();
     }
 
+    // A replay's win is only watched: the round it was is kept already.
+    const bool holed = restsInHole(ballElement, ballMoving);
+    const bool won = holed && !watchingReplay();
+    std::string winBox;
+    if (won) {
+        // The frame that shows the ball on the cup shows the result over the
+        // scene, with the scorecard already counting the new best.
+        const int bestBefore = bestRound();
+        const RoundResult result = finishRound();
+        showBanner(result.banner);
+        winBox = result.box;
+        const int strokes = strokesThisRound();
+        soundWin(bestRound() == strokes && (bestBefore == 0 || strokes < bestBefore));
+    } else if (holed && motion == Motion::justStopped) {
+        // A watched replay's win sounds once, as a win, never as a new best;
+        // the ball then rests on the cup for a while.
+        soundWin(false);
+    }
     const Picture picture = currentPicture(ballElement, ballMoving, now);
     // Asked last, just before the drawing: a window the window system has
     // just made too large is put back, and this frame neither draws nor
     // presents. The picture on screen stays unchanged, so a later frame draws.
     bool toPresent = needsDrawing(picture) && platform().drawableFits();
+    const std::optional<PixelBox> box = toPresent ? boxToDraw(picture) : std::nullopt;
     if (toPresent) {
-        drawPicture(scene, picture);
+        drawPicture(scene, picture, box);
     }
 
-    if (!ballMoving && hole.touches(&ballElement)) {
+    if (holed && !won) {
+        replayHoled();
+    } else if (won) {
         // The player sees where the ball stopped before the box covers part
         // of the window, which is drawn again afterwards.
         if (toPresent) {
-            present(picture);
+            present(picture, box);
             toPresent = false;
         }
         // Once per win: the new round takes the ball off the hole at once,
         // and it drops and settles as at start-up, which re-aims.
-        const int bestBefore = bestRound();
-        const int strokes = strokesThisRound();
-        const std::string winText = finishRound();
-        soundWin(bestRound() == strokes && (bestBefore == 0 || strokes < bestBefore));
-        platform().messageBox(winText, "Winner");
+        platform().messageBox(winBox, "Winner");
+        showBanner("");
+        startNewRound();
         restart(ballElement, startVelocity);
         redrawWindow();
     }
@@ -192,7 +243,10 @@ bool runFrame(Scene& scene) {
     soundSendBack(sentBack);
 
     if (toPresent) {
-        present(picture);
+        present(picture, box);
     }
+    // The replay's next input as the shell delivers one: after the frame,
+    // while the ball rests.
+    feedWatchedReplay();
     return reportGlError(glGetError());
 }

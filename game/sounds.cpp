@@ -31,6 +31,7 @@ constexpr double phraseVolume = 0.8;
 
 SoundPlayer* player = nullptr;
 bool muted = false;
+bool mutedThisRun = false;  // --mute
 // Bounces sound from a strike until the ball rests: the ball put on the tee
 // drops there quietly.
 bool inPlay = false;
@@ -76,8 +77,15 @@ bool soundMuted() {
     return muted;
 }
 
-void startSound(bool muteAsked) {
-    muted = muteAsked || readSettings(settingsFile()).muted;
+void muteThisRun() {
+    mutedThisRun = true;
+}
+
+void startSound() {
+    if (player != nullptr) {
+        player->open();
+    }
+    muted = mutedThisRun || readSettings(settingsFile()).muted;
 }
 
 void toggleSoundMuted() {
@@ -155,6 +163,7 @@ void soundWin(bool newBest) {
 void resetSounds() {
     player = nullptr;
     muted = false;
+    mutedThisRun = false;
     inPlay = false;
     writeFailureReported = false;
 }

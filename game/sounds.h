@@ -25,9 +25,12 @@ void useSoundPlayer(SoundPlayer* player);
 
 // Whether the game is silent. A mute stops whatever plays.
 bool soundMuted();
-// At start: silent when asked (--mute), or when the sound was off as the
+// --mute: this run starts silent, whatever the settings file keeps.
+void muteThisRun();
+// At the game's setup: the player's device opened, now that the window is
+// there; silent when this run was muted, or when the sound was off as the
 // player last left it, which the settings file keeps.
-void startSound(bool muteAsked);
+void startSound();
 // M: the sound off or on, and kept so in the settings file for the next run
 // (a file that cannot be written is reported once on standard error, and
 // play goes on).

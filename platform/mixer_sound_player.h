@@ -19,12 +19,11 @@ public:
     MixerSoundPlayer& operator=(const MixerSoundPlayer&) = delete;
 
     // Opens the audio device and loads sounds/NAME.wav for each name, found
-    // among the game's data files; once, when the game has its window, so
-    // that a game that cannot start says nothing of its sound. Without a
-    // device (no sound server, SDL's dummy driver, a device that fails to
-    // open) it says so once on standard error and plays nothing; a sound
-    // whose file is missing or cannot serve is named once and stays silent.
-    void open();
+    // among the game's data files. Without a device (no sound server, SDL's
+    // dummy driver, a device that fails to open) it says so once on standard
+    // error and plays nothing; a sound whose file is missing or cannot serve
+    // is named once and stays silent.
+    void open() override;
 
     // Whether the audio device is open.
     bool hasDevice() const;

@@ -9,6 +9,10 @@ class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;
 
+    // Opens the audio device; called once, when the game has its window, so
+    // that a game that cannot start says nothing of its sound.
+    virtual void open() = 0;
+
     // Starts the named sound at the volume, 0 (silent) to 1 (as recorded),
     // over whatever else plays. Without a device, or without the sound's
     // file, nothing plays.

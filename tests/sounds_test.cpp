@@ -10,6 +10,7 @@
 #include "app/process_state.h"
 #include "game/frame_sequence.h"
 #include "game/player_input.h"
+#include "game/replay.h"
 #include "game/settings.h"
 #include "physics/ball.h"
 #include "platform/sound_player.h"
@@ -31,10 +32,12 @@ public:
         played.push_back({name, volume, frame, platform.boxes.size()});
     }
     void stopAll() override { ++stops; }
+    void open() override { ++opens; }
 
     std::vector<Played> played;
     int frame = 0;
     int stops = 0;
+    int opens = 0;
 
 private:
     const ScriptedPlatform& platform;
@@ -44,8 +47,12 @@ class SoundsTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        useSoundPlayer(&player);
+        restartWithPlayer();
         ASSERT_EQ(framesUntilRest(), teeDropFrames);
+    }
+
+    void restartWithPlayer() {
+        restartGame([this] { useSoundPlayer(&player); });
     }
 
     // The real swing from the reset club: two steps down, then the strike.
@@ -68,15 +75,17 @@ protected:
         FAIL() << "the ball never came to rest";
     }
 
+    // A key pressed and released by the player.
     static void release(std::uint64_t key) {
-        onKey(Message::KeyDown, key);
-        onKey(Message::KeyUp, key);
+        receiveKey(Message::KeyDown, key);
+        receiveKey(Message::KeyUp, key);
     }
 
     RecordingPlayer player{platform};
 };
 
-TEST_F(SoundsTest, TheDropOntoTheTeeIsQuiet) {
+TEST_F(SoundsTest, TheSetupOpensTheDeviceAndTheDropOntoTheTeeIsQuiet) {
+    EXPECT_EQ(player.opens, 1);
     EXPECT_TRUE(player.played.empty());
 }
 
@@ -106,8 +115,7 @@ TEST_F(SoundsTest, SoundsFollowWhatTheBallDoes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        restartGame();
-        useSoundPlayer(&player);
+        restartWithPlayer();
         framesUntilRest();
         player.played.clear();
 
@@ -183,8 +191,12 @@ TEST_F(SoundsTest, MSilencesEverythingUntilPressedAgainAndTheNextRunKeepsIt) {
     playUntilRest();
     EXPECT_TRUE(player.played.empty());
     EXPECT_TRUE(readSettings(settingsFile()).muted);
-    startSound(false);
+    startSound();
     EXPECT_TRUE(soundMuted()) << "the next run starts as this one was left";
+    // The same key as a replay delivers it is the round's, not the player's.
+    onKey(Message::KeyDown, VirtualKey::m);
+    onKey(Message::KeyUp, VirtualKey::m);
+    EXPECT_TRUE(soundMuted()) << "a replayed M turned the sound on";
 
     release(VirtualKey::m);
     EXPECT_FALSE(soundMuted());
@@ -192,11 +204,12 @@ TEST_F(SoundsTest, MSilencesEverythingUntilPressedAgainAndTheNextRunKeepsIt) {
     ASSERT_FALSE(player.played.empty());
     EXPECT_EQ(player.played[0].name, "strike");
     EXPECT_FALSE(readSettings(settingsFile()).muted);
-    startSound(false);
+    startSound();
     EXPECT_FALSE(soundMuted());
 
     // --mute silences this run alone.
-    startSound(true);
+    muteThisRun();
+    startSound();
     EXPECT_TRUE(soundMuted());
     EXPECT_FALSE(readSettings(settingsFile()).muted);
 }
