@@ -55,17 +55,26 @@ std::string finishRound() {
     const int won = strokes;
     // Another run of the game may have kept a better round meanwhile.
     const int kept = readBestRound(bestFile);
-    best = fewer(fewer(best, kept), won <= mostBestStrokes ? won : 0);
-    if (best != kept && best != 0) {
-        const std::string why = writeBestRound(bestFile, best);
+    const int newBest = fewer(fewer(best, kept), won <= mostBestStrokes ? won : 0);
+    std::string why;
+    if (newBest != kept && newBest != 0) {
+        why = writeBestRound(bestFile, newBest);
         if (!why.empty() && !writeFailureReported) {
             writeFailureReported = true;
             std::cerr << "Quindle Golf: cannot keep the best round: " << why << '\n';
         }
     }
     strokes = 0;
-    return "You win!\n" + strokesText(won) + " (par " + std::to_string(par) + "). Best: " +
-           bestText() + ".";
+    const std::string line =
+        "You win!\n" + strokesText(won) + " (par " + std::to_string(par) + "). Best: ";
+    if (!why.empty()) {
+        // The scorecard keeps showing the best that the next run will find;
+        // the player learns here, where they look, that this one was lost.
+        best = fewer(best, kept);
+        return line + std::to_string(newBest) + " (not saved: " + failureReason(why) + ")";
+    }
+    best = newBest;
+    return line + bestText() + ".";
 }
 
 std::vector<std::string> scorecardLines() {
