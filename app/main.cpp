@@ -5,7 +5,7 @@
 #include "course/game_setup.h"
 #include "game/frame_sequence.h"
 #include "game/overlay.h"
-#include "game/player_input.h"
+#include "game/replay.h"
 #include "platform/sdl_platform.h"
 #include "platform/ttf_text_renderer.h"
 
@@ -17,5 +17,6 @@ int main(int argc, char** argv) {
     TtfTextRenderer text(TtfTextRenderer::findFont("sans-serif"));
     useTextRenderer(&text);
     return runShell(platform,
-                    GameHooks{setupGame, runFrame, onKey, onMouse, gameIsStill, redrawWindow});
+                    GameHooks{setupGame, runFrame, receiveKey, receiveMouse, gameIsStill, redrawWindow,
+                              watchingReplay});
 }

@@ -118,7 +118,7 @@ int runShell(Platform& platform, const GameHooks& game) {
         }
         paceFrame(framesPerSecond);
         game.frame(scene);
-        if (ballMoving) {
+        if (ballMoving && !(game.takesEventsWhileMoving && game.takesEventsWhileMoving())) {
             closeKept = closeKept || (playerInput && asksToClose(event));
             continue;
         }

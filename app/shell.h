@@ -22,6 +22,9 @@ struct GameHooks {
     std::function<bool(Scene&)> still;
     // The window system asks for the window to be drawn again (Paint).
     std::function<void()> repaint;
+    // Whether the game takes events while the ball moves (a replay being
+    // watched stops at any key); without it, it takes none.
+    std::function<bool()> takesEventsWhileMoving;
 };
 
 // The longest the loop waits for an event while the game is still: a

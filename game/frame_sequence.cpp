@@ -12,6 +12,7 @@
 #include "game/aim_line.h"
 #include "game/overlay.h"
 #include "game/picture.h"
+#include "game/replay.h"
 #include "game/scene.h"
 #include "game/scorecard.h"
 #include "physics/ball_mover.h"
@@ -115,6 +116,10 @@ void reAim(const CourseElement& restingBall) {
     club.turn(angle);
 }
 
+bool restsInHole(const CourseElement& ballElement, bool moving) {
+    return !moving && hole.touches(&ballElement);
+}
+
 SendBack applySendBackRules(Scene& scene) {
     CourseElement& ballElement = *scene.front();
     const CourseElement* hazard = *(scene.begin() + hazardSteps);
@@ -140,11 +145,13 @@ bool gameIsStill(Scene& scene) {
     // A moving ball steps and a just-stopped one re-aims; a resting one has
     // had the win and send-back rules applied by the frame that drew it.
     const std::int64_t now = platform().counter();
-    return ballElement.velocity().length() == 0.0 && !ballMoving && !overlayChangeDue(now) &&
+    return ballElement.velocity().length() == 0.0 && !ballMoving && !watchingReplay() &&
+           !overlayChangeDue(now) &&
            !needsDrawing(currentPicture(ballElement, ballMoving, now));
 }
 
 bool runFrame(Scene& scene) {
+    beginAskedReplay();
     const std::int64_t now = platform().counter();
     CourseElement& ballElement = *scene.front();
     if (applyMotionRule(*mover, ballMoving) == Motion::justStopped) {
@@ -160,7 +167,10 @@ bool runFrame(Scene& scene) {
         drawPicture(scene, picture);
     }
 
-    if (!ballMoving && hole.touches(&ballElement)) {
+    if (restsInHole(ballElement, ballMoving) && watchingReplay()) {
+        // A replay's win is only watched: the round it was is kept already.
+        replayHoled();
+    } else if (restsInHole(ballElement, ballMoving)) {
         // The player sees where the ball stopped before the box covers part
         // of the window, which is drawn again afterwards.
         if (toPresent) {
@@ -181,5 +191,8 @@ bool runFrame(Scene& scene) {
     if (toPresent) {
         present(picture);
     }
+    // The replay's next input as the shell delivers one: after the frame,
+    // while the ball rests.
+    feedWatchedReplay();
     return reportGlError(glGetError());
 }

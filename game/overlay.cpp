@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include "app/process_state.h"
+#include "game/replay.h"
 #include "game/scorecard.h"
 #include "physics/ball.h"
 #include "platform/text_renderer.h"
@@ -18,6 +19,8 @@ constexpr double hintSeconds = 10.0;
 const char* const hazardNotice = "Into the water \u2013 back to the tee";
 const char* const offCourseNotice = "Off the course \u2013 back to the tee";
 const char* const hint = "F1: help";
+// Where the hint goes while a replay plays.
+const char* const replayBanner = "Replay \u2013 any key or click stops it";
 // How to play, short enough for a 400-pixel window.
 const char* const helpLines[] = {
     "Left, Right arrows: turn the view and putter",
@@ -26,6 +29,7 @@ const char* const helpLines[] = {
     "up or down. At the bottom of the swing,",
     "press and move once more to strike.",
     "Rest the ball on the black cup to win.",
+    "V: watch your best round",
     "F1 or H: close this help      Esc: quit",
 };
 constexpr std::size_t helpLineCount = sizeof helpLines / sizeof helpLines[0];
@@ -200,7 +204,7 @@ int textSize(int width, int height) {
 
 bool OverlayPicture::operator==(const OverlayPicture& other) const {
     return scorecard == other.scorecard && notice == other.notice && help == other.help &&
-           hint == other.hint && aimShown == other.aimShown && (!aimShown || aim == other.aim);
+           hint == other.hint && replay == other.replay && aimShown == other.aimShown && (!aimShown || aim == other.aim);
 }
 
 void useTextRenderer(TextRenderer* renderer) {
@@ -236,6 +240,7 @@ OverlayPicture overlayPicture(std::int64_t now) {
         }
         picture.help = helpShown;
         picture.hint = hintUp(now);
+        picture.replay = watchingReplay();
     }
     // The aim line goes with the club, which is drawn while the ball rests.
     picture.aimShown = !ballMoving && ball != nullptr;
@@ -307,8 +312,8 @@ void drawOverlay(const OverlayPicture& picture) {
         }
         drawBox(help, (width - help.width()) / 2, (height - help.height()) / 2);
     }
-    if (picture.hint) {
-        const Box hintBox{{&label(hintSlot, hint, size)}, margin};
+    if (picture.hint || picture.replay) {
+        const Box hintBox{{&label(hintSlot, picture.replay ? replayBanner : hint, size)}, margin};
         drawBox(hintBox, (width - hintBox.width()) / 2, height - margin - hintBox.height());
     }
 

@@ -17,6 +17,7 @@ struct OverlayPicture {
     std::string notice;  // empty when none is up
     bool help = false;
     bool hint = false;
+    bool replay = false;  // a replay plays: says so where the hint goes
     bool aimShown = false;
     AimLine aim;
 

@@ -105,6 +105,16 @@ void onMouse(Message message, int x, int y) {
     }
 }
 
+PlayerInputState playerInputState() {
+    return {keyDown, dragging, pressPoint.x, pressPoint.y};
+}
+
+void restorePlayerInput(const PlayerInputState& state) {
+    keyDown = state.keyDown;
+    dragging = state.dragging;
+    pressPoint = {state.pressX, state.pressY};
+}
+
 void resetPlayerInput() {
     keyDown = false;
     dragging = false;

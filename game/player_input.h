@@ -17,6 +17,19 @@ void onMouse(Message message, int x, int y);
 // club's aim for the given swing speed in degrees (negative at every strike).
 Vector3 strikeVelocity(double swingSpeed);
 
+// What the handlers remember between events.
+struct PlayerInputState {
+    bool keyDown = false;  // a key-down has come since the last key-up
+    bool dragging = false;  // a left press has armed one swing step or strike
+    int pressX = 0;  // where the arming press was, client pixels
+    int pressY = 0;
+};
+
+PlayerInputState playerInputState();
+// Puts back what playerInputState gave: a replay watched in the middle of a
+// round gives the round back as it was.
+void restorePlayerInput(const PlayerInputState& state);
+
 // Back to the start state: no key down and no drag armed. The game never
 // needs it; resetGameState calls it, so that each test starts as a fresh
 // process does.

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "game/best_round.h"
+#include "game/replay.h"
 
 namespace {
 
@@ -10,7 +11,8 @@ int strokes = 0;
 int best = 0;
 // Where the best round is kept, from the start of the run.
 std::string bestFile;
-// A failed write is reported once a run.
+// A failed write is reported once a run: the best round's and its replays'
+// files share a folder, and mostly its fault.
 bool writeFailureReported = false;
 
 // The fewer of two rounds, where 0 is no round.
@@ -37,6 +39,7 @@ void startScorecard() {
     bestFile = bestRoundFile();
     best = readBestRound(bestFile);
     writeFailureReported = false;
+    startRecording();
 }
 
 void countStroke() {
@@ -47,6 +50,10 @@ int strokesThisRound() {
     return strokes;
 }
 
+void resumeRound(int strokesSoFar) {
+    strokes = strokesSoFar;
+}
+
 int bestRound() {
     return best;
 }
@@ -55,7 +62,8 @@ std::string finishRound() {
     const int won = strokes;
     // Another run of the game may have kept a better round meanwhile.
     const int kept = readBestRound(bestFile);
-    const int newBest = fewer(fewer(best, kept), won <= mostBestStrokes ? won : 0);
+    const int before = fewer(best, kept);
+    const int newBest = fewer(before, won <= mostBestStrokes ? won : 0);
     std::string why;
     if (newBest != kept && newBest != 0) {
         why = writeBestRound(bestFile, newBest);
@@ -64,13 +72,22 @@ std::string finishRound() {
             std::cerr << "Quindle Golf: cannot keep the best round: " << why << '\n';
         }
     }
+    // A round that only equals the best, or a best that the file could not
+    // take, leaves the best round's replay alone.
+    const std::string replayWhy =
+        keepWonRound(won, why.empty() && newBest == won && newBest != before);
+    if (!replayWhy.empty() && !writeFailureReported) {
+        writeFailureReported = true;
+        std::cerr << "Quindle Golf: cannot keep the round's replay: " << replayWhy << '\n';
+    }
     strokes = 0;
+    startRecording();
     const std::string line =
         "You win!\n" + strokesText(won) + " (par " + std::to_string(par) + "). Best: ";
     if (!why.empty()) {
         // The scorecard keeps showing the best that the next run will find;
         // the player learns here, where they look, that this one was lost.
-        best = fewer(best, kept);
+        best = before;
         return line + std::to_string(newBest) + " (not saved: " + failureReason(why) + ")";
     }
     best = newBest;

@@ -128,7 +128,8 @@ TEST(BestRoundTest, AWinKeepsTheBestRoundWhateverTheFileHeld) {
             writeFile(best, text);
         };
     };
-    const std::vector<std::string> justTheFile = {"best"};
+    // The best round's file, and the won round kept as the last and the best.
+    const std::vector<std::string> justTheFile = {"best", "best-round.replay", "last-round.replay"};
     const Case cases[] = {
         {"no file", [](const std::string&) {}, 0, "4\n", "4 strokes (par 5). Best: 4.", false,
          justTheFile},
@@ -146,14 +147,14 @@ TEST(BestRoundTest, AWinKeepsTheBestRoundWhateverTheFileHeld) {
          justTheFile},
         {"no newline", file("7"), 7, "4\n", "4 strokes (par 5). Best: 4.", false, justTheFile},
         {"a better round", file("3\n"), 3, "3\n", "4 strokes (par 5). Best: 3.", false,
-         justTheFile},
+         {"best", "last-round.replay"}},
         {"a leftover temporary file",
          [](const std::string& best) {
              fs::create_directories(fs::path(best).parent_path());
              writeFile(best, "6\n");
              writeFile(best + ".Xy12Ab", "6");
          },
-         6, "4\n", "4 strokes (par 5). Best: 4.", false, {"best", "best.Xy12Ab"}},
+         6, "4\n", "4 strokes (par 5). Best: 4.", false, {"best", "best-round.replay", "best.Xy12Ab", "last-round.replay"}},
         {"a named pipe",
          [](const std::string& best) {
              fs::create_directories(fs::path(best).parent_path());
@@ -162,7 +163,8 @@ TEST(BestRoundTest, AWinKeepsTheBestRoundWhateverTheFileHeld) {
          0, "4\n", "4 strokes (par 5). Best: 4.", false, justTheFile},
         {"a folder in the file's place",
          [](const std::string& best) { fs::create_directories(best); }, 0, nullptr,
-         "4 strokes (par 5). Best: 4 (not saved: Is a directory)", true, justTheFile},
+         "4 strokes (par 5). Best: 4 (not saved: Is a directory)", true,
+         {"best", "last-round.replay"}},
         {"a file in the folder's place",
          [](const std::string& best) {
              fs::create_directories(fs::path(best).parent_path().parent_path());
