@@ -46,6 +46,11 @@ void countStroke() {
     ++strokes;
 }
 
+void startNewRound() {
+    strokes = 0;
+    startRecording();
+}
+
 int strokesThisRound() {
     return strokes;
 }
@@ -58,15 +63,15 @@ int bestRound() {
     return best;
 }
 
-std::string finishRound() {
+RoundResult finishRound() {
     const int won = strokes;
     // Another run of the game may have kept a better round meanwhile.
     const int kept = readBestRound(bestFile);
     const int before = fewer(best, kept);
-    const int newBest = fewer(before, won <= mostBestStrokes ? won : 0);
+    const int better = fewer(before, won <= mostBestStrokes ? won : 0);
     std::string why;
-    if (newBest != kept && newBest != 0) {
-        why = writeBestRound(bestFile, newBest);
+    if (better != kept && better != 0) {
+        why = writeBestRound(bestFile, better);
         if (!why.empty() && !writeFailureReported) {
             writeFailureReported = true;
             std::cerr << "Quindle Golf: cannot keep the best round: " << why << '\n';
@@ -74,24 +79,25 @@ std::string finishRound() {
     }
     // A round that only equals the best, or a best that the file could not
     // take, leaves the best round's replay alone.
-    const std::string replayWhy =
-        keepWonRound(won, why.empty() && newBest == won && newBest != before);
+    const bool newBest = better == won && better != before;
+    const std::string replayWhy = keepWonRound(won, newBest && why.empty());
     if (!replayWhy.empty() && !writeFailureReported) {
         writeFailureReported = true;
         std::cerr << "Quindle Golf: cannot keep the round's replay: " << replayWhy << '\n';
     }
-    strokes = 0;
-    startRecording();
-    const std::string line =
-        "You win!\n" + strokesText(won) + " (par " + std::to_string(par) + "). Best: ";
+    const std::string result = strokesText(won) + " (par " + std::to_string(par) + ")";
     if (!why.empty()) {
         // The scorecard keeps showing the best that the next run will find;
-        // the player learns here, where they look, that this one was lost.
+        // the player learns where they look that this one was lost.
         best = before;
-        return line + std::to_string(newBest) + " (not saved: " + failureReason(why) + ")";
+        // The banner is one line over the scene: the reason is the box's.
+        return {"In the cup! " + result + " \u2013 best " + std::to_string(better) + ", not saved",
+                "You win!\n" + result + ". Best: " + std::to_string(better) + " (not saved: " +
+                    failureReason(why) + ")"};
     }
-    best = newBest;
-    return line + bestText() + ".";
+    best = better;
+    return {"In the cup! " + result + (newBest ? " \u2013 a new best" : " \u2013 best " + bestText()),
+            "You win!\n" + result + ". Best: " + bestText() + "."};
 }
 
 std::vector<std::string> scorecardLines() {

@@ -186,7 +186,8 @@ TEST(BestRoundTest, AWinKeepsTheBestRoundWhateverTheFileHeld) {
             for (int stroke = 0; stroke < 4; ++stroke) {
                 countStroke();
             }
-            EXPECT_EQ(finishRound(), std::string("You win!\n") + c.winText);
+            EXPECT_EQ(finishRound().box, std::string("You win!\n") + c.winText);
+            startNewRound();
         }
         const std::string said = testing::internal::GetCapturedStderr();
         const int kept = c.reported ? c.read : std::min(c.read == 0 ? 4 : c.read, 4);
@@ -220,9 +221,12 @@ TEST(BestRoundTest, ANewBestThatCannotBeKeptIsToldInTheBoxAndNotOnTheScorecard) 
     }
     {
         const FullDisk full;
-        EXPECT_EQ(finishRound(),
-                  "You win!\n5 strokes (par 5). Best: 5 (not saved: File too large)");
+        const RoundResult result = finishRound();
+        EXPECT_EQ(result.box, "You win!\n5 strokes (par 5). Best: 5 (not saved: File too large)");
+        EXPECT_EQ(result.banner,
+                  "In the cup! 5 strokes (par 5) \u2013 best 5, not saved");
     }
+    startNewRound();
     EXPECT_EQ(scorecardLines().back(), "Best 7");
     EXPECT_EQ(fileText(best), "7\n");
     EXPECT_EQ(names(fs::path(best).parent_path().string()), std::vector<std::string>{"best"});
@@ -231,7 +235,7 @@ TEST(BestRoundTest, ANewBestThatCannotBeKeptIsToldInTheBoxAndNotOnTheScorecard) 
     for (int stroke = 0; stroke < 6; ++stroke) {
         countStroke();
     }
-    EXPECT_EQ(finishRound(), "You win!\n6 strokes (par 5). Best: 6.");
+    EXPECT_EQ(finishRound().box, "You win!\n6 strokes (par 5). Best: 6.");
     EXPECT_EQ(scorecardLines().back(), "Best 6");
     EXPECT_EQ(fileText(best), "6\n");
 }
