@@ -42,6 +42,13 @@ void startScorecard() {
     startRecording();
 }
 
+void resetScorecard() {
+    strokes = 0;
+    best = 0;
+    bestFile.clear();
+    writeFailureReported = false;
+}
+
 void countStroke() {
     ++strokes;
 }
@@ -92,12 +99,13 @@ RoundResult finishRound() {
         best = before;
         // The banner is one line over the scene: the reason is the box's.
         return {"In the cup! " + result + " \u2013 best " + std::to_string(better) + ", not saved",
-                "You win!\n" + result + ". Best: " + std::to_string(better) + " (not saved: " +
-                    failureReason(why) + ")"};
+                "You win!\n" + result + ". Best: " + std::to_string(better) +
+                    " (not saved: " + failureReason(why) + ")"};
     }
     best = better;
-    return {"In the cup! " + result + (newBest ? " \u2013 a new best" : " \u2013 best " + bestText()),
-            "You win!\n" + result + ". Best: " + bestText() + "."};
+    return {
+        "In the cup! " + result + (newBest ? " \u2013 a new best" : " \u2013 best " + bestText()),
+        "You win!\n" + result + ". Best: " + bestText() + "."};
 }
 
 std::vector<std::string> scorecardLines() {

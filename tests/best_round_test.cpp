@@ -141,12 +141,16 @@ TEST(BestRoundTest, AWinKeepsTheBestRoundWhateverTheFileHeld) {
          justTheFile},
         {"two numbers", file("3\n3\n"), 0, "4\n", "4 strokes (par 5). Best: 4.", false,
          justTheFile},
-        {"too large", file("10000\n"), 0, "4\n", "4 strokes (par 5). Best: 4.", false,
-         justTheFile},
+        {"too large", file("10000\n"), 0, "4\n", "4 strokes (par 5). Best: 4.", false, justTheFile},
         {"the largest", file("9999\n"), 9999, "4\n", "4 strokes (par 5). Best: 4.", false,
          justTheFile},
         {"no newline", file("7"), 7, "4\n", "4 strokes (par 5). Best: 4.", false, justTheFile},
-        {"a better round", file("3\n"), 3, "3\n", "4 strokes (par 5). Best: 3.", false,
+        {"a better round",
+         file("3\n"),
+         3,
+         "3\n",
+         "4 strokes (par 5). Best: 3.",
+         false,
          {"best", "last-round.replay"}},
         {"a leftover temporary file",
          [](const std::string& best) {
@@ -154,7 +158,11 @@ TEST(BestRoundTest, AWinKeepsTheBestRoundWhateverTheFileHeld) {
              writeFile(best, "6\n");
              writeFile(best + ".Xy12Ab", "6");
          },
-         6, "4\n", "4 strokes (par 5). Best: 4.", false, {"best", "best-round.replay", "best.Xy12Ab", "last-round.replay"}},
+         6,
+         "4\n",
+         "4 strokes (par 5). Best: 4.",
+         false,
+         {"best", "best-round.replay", "best.Xy12Ab", "last-round.replay"}},
         {"a named pipe",
          [](const std::string& best) {
              fs::create_directories(fs::path(best).parent_path());
@@ -162,15 +170,22 @@ TEST(BestRoundTest, AWinKeepsTheBestRoundWhateverTheFileHeld) {
          },
          0, "4\n", "4 strokes (par 5). Best: 4.", false, justTheFile},
         {"a folder in the file's place",
-         [](const std::string& best) { fs::create_directories(best); }, 0, nullptr,
-         "4 strokes (par 5). Best: 4 (not saved: Is a directory)", true,
+         [](const std::string& best) { fs::create_directories(best); },
+         0,
+         nullptr,
+         "4 strokes (par 5). Best: 4 (not saved: Is a directory)",
+         true,
          {"best", "last-round.replay"}},
         {"a file in the folder's place",
          [](const std::string& best) {
              fs::create_directories(fs::path(best).parent_path().parent_path());
              writeFile(fs::path(best).parent_path().string(), "");
          },
-         0, nullptr, "4 strokes (par 5). Best: 4 (not saved: Not a directory)", true, {}},
+         0,
+         nullptr,
+         "4 strokes (par 5). Best: 4 (not saved: Not a directory)",
+         true,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,7 +207,8 @@ TEST(BestRoundTest, AWinKeepsTheBestRoundWhateverTheFileHeld) {
         const std::string said = testing::internal::GetCapturedStderr();
         const int kept = c.reported ? c.read : std::min(c.read == 0 ? 4 : c.read, 4);
         EXPECT_EQ(bestRound(), kept);
-        EXPECT_EQ(scorecardLines().back(), kept == 0 ? "Best \u2013" : "Best " + std::to_string(kept));
+        EXPECT_EQ(scorecardLines().back(),
+                  kept == 0 ? "Best \u2013" : "Best " + std::to_string(kept));
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), c.reported ? 1 : 0) << said;
         if (c.reported) {
             EXPECT_EQ(said.rfind("Quindle Golf: cannot keep the best round: ", 0), 0u) << said;
@@ -223,8 +239,7 @@ TEST(BestRoundTest, ANewBestThatCannotBeKeptIsToldInTheBoxAndNotOnTheScorecard) 
         const FullDisk full;
         const RoundResult result = finishRound();
         EXPECT_EQ(result.box, "You win!\n5 strokes (par 5). Best: 5 (not saved: File too large)");
-        EXPECT_EQ(result.banner,
-                  "In the cup! 5 strokes (par 5) \u2013 best 5, not saved");
+        EXPECT_EQ(result.banner, "In the cup! 5 strokes (par 5) \u2013 best 5, not saved");
     }
     startNewRound();
     EXPECT_EQ(scorecardLines().back(), "Best 7");

@@ -160,14 +160,14 @@ TEST_F(ReplayTest, ARoundThatDoesNotHoleAsItClaimsIsCaught) {
         {"the last stroke left out",
          changed([](Replay& r) { r.inputs.resize(r.inputs.size() - 2); }),
          "does not hole: after all 176 inputs and 4 strokes the ball rests at"},
-        {"one turn more at the first stroke",
-         changed([](Replay& r) {
+        {"one turn more at the first stroke", changed([](Replay& r) {
              r.inputs.insert(r.inputs.begin(), {{Message::KeyDown, VirtualKey::left},
                                                 {Message::KeyUp, VirtualKey::left}});
          }),
          "does not hole: after all"},
-        {"inputs after the hole",
-         changed([](Replay& r) { r.inputs.push_back({Message::KeyDown, VirtualKey::left}); }),
+        {"inputs after the hole", changed([](Replay& r) {
+             r.inputs.push_back({Message::KeyDown, VirtualKey::left});
+         }),
          "does not hole: the ball is holed in 5 strokes at input 178 of 179"},
     };
     for (const Case& c : cases) {
@@ -179,8 +179,8 @@ TEST_F(ReplayTest, ARoundThatDoesNotHoleAsItClaimsIsCaught) {
 }
 
 TEST(ReplayFileTest, RefusesABadFileWithItsLineAndReason) {
-    const std::string header = "quindle-golf-replay 1 game 1.0.0 rules " +
-                               std::to_string(rulesVersion) + "\n";
+    const std::string header =
+        "quindle-golf-replay 1 game 1.0.0 rules " + std::to_string(rulesVersion) + "\n";
     const std::string body = "key-down 37\nkey-up 37\nleft-down 200 200\nmouse-move 200 250\n";
     std::string tooMany = header;
     for (std::size_t i = 0; i <= mostReplayInputs; ++i) {
@@ -240,7 +240,8 @@ TEST(ReplayFileTest, RefusesABadFileWithItsLineAndReason) {
 }
 
 TEST(ReplayFileTest, AReplayReadsBackAsItWasWritten) {
-    const Replay replay{"1.2.3~rc1", rulesVersion,
+    const Replay replay{"1.2.3~rc1",
+                        rulesVersion,
                         {{Message::KeyDown, 0},
                          {Message::KeyUp, 255},
                          {Message::LeftButtonDown, 0, -32768, 32767},
