@@ -9,10 +9,10 @@ fail() {
   exit 1
 }
 
-# start_game GAME: the game in the background, in its own folder (where
-# club.bmp is), and its window.
+# start_game GAME [ARGUMENTS]: the game in the background, in its own folder
+# (where club.bmp is), and its window.
 start_game() {
-  (cd "$(dirname "$1")" && LP_NUM_THREADS=2 exec "$1") &
+  (cd "$(dirname "$1")" && LP_NUM_THREADS=2 exec "$@") &
   pid=$!
   trap 'kill "$pid" 2>/dev/null || true' EXIT
   window=$(timeout 10 xdotool search --sync --name '^Quindle Golf$' | head -n 1) ||
