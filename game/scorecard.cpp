@@ -46,6 +46,11 @@ void countStroke() {
     ++strokes;
 }
 
+void startNewRound() {
+    strokes = 0;
+    startRecording();
+}
+
 int strokesThisRound() {
     return strokes;
 }
@@ -58,7 +63,7 @@ int bestRound() {
     return best;
 }
 
-std::string finishRound() {
+RoundResult finishRound() {
     const int won = strokes;
     // Another run of the game may have kept a better round meanwhile.
     const int kept = readBestRound(bestFile);
@@ -72,15 +77,15 @@ std::string finishRound() {
         }
     }
     // A round that only equals the best leaves the best round's replay alone.
-    const std::string replayWhy = keepWonRound(won, best == won && best != before);
+    const bool newBest = best == won && best != before;
+    const std::string replayWhy = keepWonRound(won, newBest);
     if (!replayWhy.empty() && !writeFailureReported) {
         writeFailureReported = true;
         std::cerr << "Quindle Golf: cannot keep the round's replay: " << replayWhy << '\n';
     }
-    strokes = 0;
-    startRecording();
-    return "You win!\n" + strokesText(won) + " (par " + std::to_string(par) + "). Best: " +
-           bestText() + ".";
+    const std::string result = strokesText(won) + " (par " + std::to_string(par) + ")";
+    return {"In the cup! " + result + (newBest ? " \u2013 a new best" : " \u2013 best " + bestText()),
+            "You win!\n" + result + ". Best: " + bestText() + "."};
 }
 
 std::vector<std::string> scorecardLines() {

@@ -160,7 +160,8 @@ TEST(BestRoundTest, AWinKeepsTheBestRoundWhateverTheFileHeld) {
             for (int stroke = 0; stroke < 4; ++stroke) {
                 countStroke();
             }
-            EXPECT_EQ(finishRound(), std::string("You win!\n") + c.winText);
+            EXPECT_EQ(finishRound().box, std::string("You win!\n") + c.winText);
+            startNewRound();
         }
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), c.reported ? 1 : 0) << said;

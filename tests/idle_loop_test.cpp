@@ -76,6 +76,7 @@ protected:
                         },
                         [this](Scene&) { return gameIsStill(*scene); },
                         redrawWindow,
+                        {},
                         {}};
         ASSERT_EQ(runShell(platform, hooks), 0);
     }

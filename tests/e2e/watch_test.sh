@@ -18,11 +18,12 @@ send_close=$(realpath "$2")
 replay=$(realpath "$3")
 shots=$(realpath "${4:-$(mktemp -d)}")
 mkdir -p "$shots"
-state=$(mktemp -d)
-export XDG_STATE_HOME=$state
-mkdir -p "$state/quindle-golf"
-cp "$replay" "$state/quindle-golf/best-round.replay"
-echo 5 >"$state/quindle-golf/best"
+# keep_best: the replay as the best round of the game's state folder, which
+# start_game makes new at each start; the game reads it when V is pressed.
+keep_best() {
+  mkdir -p "$shots/state/quindle-golf"
+  cp "$replay" "$shots/state/quindle-golf/best-round.replay"
+}
 
 # turns N KEY: N releases of an arrow key.
 turns() {
@@ -59,6 +60,7 @@ bottom_text() {
 }
 
 start_game "$game"
+keep_best
 xdotool windowfocus --sync "$window"
 until_club tee present || fail "no club at the tee"
 
@@ -106,5 +108,4 @@ xdotool windowfocus --sync "$window"
 until_like file0 tee || fail "--replay's drop does not rest at the tee"
 until_like file1 played1 || fail "--replay's first stroke does not rest where it did"
 close_game "$send_close"
-rm -rf "$state"
 echo "watch test passed; screenshots in $shots"
