@@ -42,6 +42,13 @@ void startScorecard() {
     startRecording();
 }
 
+void resetScorecard() {
+    strokes = 0;
+    best = 0;
+    bestFile.clear();
+    writeFailureReported = false;
+}
+
 void countStroke() {
     ++strokes;
 }
@@ -84,8 +91,9 @@ RoundResult finishRound() {
         std::cerr << "Quindle Golf: cannot keep the round's replay: " << replayWhy << '\n';
     }
     const std::string result = strokesText(won) + " (par " + std::to_string(par) + ")";
-    return {"In the cup! " + result + (newBest ? " \u2013 a new best" : " \u2013 best " + bestText()),
-            "You win!\n" + result + ". Best: " + bestText() + "."};
+    return {
+        "In the cup! " + result + (newBest ? " \u2013 a new best" : " \u2013 best " + bestText()),
+        "You win!\n" + result + ". Best: " + bestText() + "."};
 }
 
 std::vector<std::string> scorecardLines() {

@@ -11,6 +11,9 @@ constexpr int par = 5;
 
 // A run's start: no strokes yet, and the best round read from its file.
 void startScorecard();
+// Back to how a fresh process has it, before any start: no strokes, no best
+// round and no file. The game never needs it; tests call it between games.
+void resetScorecard();
 
 // The ball was struck. The hazard and the fall-off add nothing.
 void countStroke();

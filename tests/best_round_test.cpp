@@ -116,12 +116,16 @@ TEST(BestRoundTest, AWinKeepsTheBestRoundWhateverTheFileHeld) {
          justTheFile},
         {"two numbers", file("3\n3\n"), 0, "4\n", "4 strokes (par 5). Best: 4.", false,
          justTheFile},
-        {"too large", file("10000\n"), 0, "4\n", "4 strokes (par 5). Best: 4.", false,
-         justTheFile},
+        {"too large", file("10000\n"), 0, "4\n", "4 strokes (par 5). Best: 4.", false, justTheFile},
         {"the largest", file("9999\n"), 9999, "4\n", "4 strokes (par 5). Best: 4.", false,
          justTheFile},
         {"no newline", file("7"), 7, "4\n", "4 strokes (par 5). Best: 4.", false, justTheFile},
-        {"a better round", file("3\n"), 3, "3\n", "4 strokes (par 5). Best: 3.", false,
+        {"a better round",
+         file("3\n"),
+         3,
+         "3\n",
+         "4 strokes (par 5). Best: 3.",
+         false,
          {"best", "last-round.replay"}},
         {"a leftover temporary file",
          [](const std::string& best) {
@@ -129,7 +133,11 @@ TEST(BestRoundTest, AWinKeepsTheBestRoundWhateverTheFileHeld) {
              writeFile(best, "6\n");
              writeFile(best + ".Xy12Ab", "6");
          },
-         6, "4\n", "4 strokes (par 5). Best: 4.", false, {"best", "best-round.replay", "best.Xy12Ab", "last-round.replay"}},
+         6,
+         "4\n",
+         "4 strokes (par 5). Best: 4.",
+         false,
+         {"best", "best-round.replay", "best.Xy12Ab", "last-round.replay"}},
         {"a named pipe",
          [](const std::string& best) {
              fs::create_directories(fs::path(best).parent_path());
@@ -144,7 +152,11 @@ TEST(BestRoundTest, AWinKeepsTheBestRoundWhateverTheFileHeld) {
              fs::create_directories(fs::path(best).parent_path().parent_path());
              writeFile(fs::path(best).parent_path().string(), "");
          },
-         0, nullptr, "4 strokes (par 5). Best: 4.", true, {}},
+         0,
+         nullptr,
+         "4 strokes (par 5). Best: 4.",
+         true,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
