@@ -138,7 +138,7 @@ fullscreen_is yes
 
 echo "== the next run opens as the last one ended"
 close_game "$send_close"
-start_game "$game" again
+keep_state=1 start_game "$game"
 fullscreen_is yes
 xdotool windowactivate --sync "$window"
 # Keys go unheard while the new ball drops: Alt+Enter until it is heard.
