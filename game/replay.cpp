@@ -21,7 +21,7 @@ namespace {
 // The watching pace: frames between two inputs of a stroke's aim and swing,
 // and before the first input once the ball rests.
 constexpr int inputGapFrames = 4;
-constexpr int restPauseFrames = 40;
+constexpr int restPauseFrames = 60;
 // Frames the holed ball stays on screen before the round comes back.
 constexpr int holedPauseFrames = 90;
 // A flight longer than this never ends: ten minutes of frames.
