@@ -9,6 +9,7 @@
 #include "game/frame_sequence.h"
 #include "game/overlay.h"
 #include "game/player_input.h"
+#include "game/stroke_preview.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ void resetGameState(Platform& running) {
     deleteGameObjects();
     redrawWindow();
     resetPlayerInput();
+    resetStrokePreview();
     useTextRenderer(nullptr);
     releaseOverlayTextures();
 }

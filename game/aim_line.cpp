@@ -10,9 +10,6 @@
 
 namespace {
 
-// World units between the ground under the ball and the line: enough for the
-// depth buffer to keep the line above the grass at any distance in view.
-constexpr double lineHeight = 0.03;
 // A swing step down to the bottom: every strike's swing speed has this sign,
 // and the direction does not depend on its size.
 constexpr double strikeSwing = -10.0;
@@ -31,14 +28,18 @@ AimLine aimLine(const CourseElement& restingBall) {
     Vector3 direction(stroke.x, 0, stroke.z);
     direction.setLength(aimLineLength);
     const Vector3 at = restingBall.position();
-    const Vector3 from(at.x, at.y - restingBall.radius() + lineHeight, at.z);
+    const Vector3 from(at.x, at.y - restingBall.radius() + groundLineHeight, at.z);
     return AimLine{from, from + direction};
 }
 
-void drawAimLine(const AimLine& line) {
+int groundLineWidth() {
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    const int width = std::max(2, std::min(viewport[2], viewport[3]) / pixelsPerWidth);
+    return std::max(2, std::min(viewport[2], viewport[3]) / pixelsPerWidth);
+}
+
+void drawAimLine(const AimLine& line) {
+    const int width = groundLineWidth();
 
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
     glDisable(GL_TEXTURE_2D);

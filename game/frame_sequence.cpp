@@ -14,6 +14,7 @@
 #include "game/picture.h"
 #include "game/scene.h"
 #include "game/scorecard.h"
+#include "game/stroke_preview.h"
 #include "physics/ball_mover.h"
 
 namespace {
@@ -35,8 +36,8 @@ bool needsDrawing(const Picture& picture) {
     return !shownPicture || *shownPicture != picture;
 }
 
-// The whole picture: the club and its aim line while the ball rests, and the
-// text over the scene.
+// The whole picture: the club and its aim line or the next stroke's path
+// while the ball rests, and the text over the scene.
 void drawPicture(Scene& scene, const Picture& picture) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
@@ -49,8 +50,12 @@ void drawPicture(Scene& scene, const Picture& picture) {
         element->draw();
     }
     hole.draw();
-    if (!ballMoving) {
-        drawAimLine(picture.overlay.aim);
+    if (picture.clubShown) {
+        if (picture.previewShown) {
+            drawStrokePreview(picture.preview);
+        } else {
+            drawAimLine(picture.overlay.aim);
+        }
         club.draw();
     }
     drawOverlay(picture.overlay);
@@ -115,16 +120,21 @@ void reAim(const CourseElement& restingBall) {
     club.turn(angle);
 }
 
+SendBack sendBackRule(const Scene& scene, const CourseElement& ball) {
+    const CourseElement* hazard = *(scene.begin() + hazardSteps);
+    if (hazard->touches(&ball)) {
+        return SendBack::hazard;
+    }
+    if (ball.position().y < lowestBallHeight) {
+        // Or it would fall for ever.
+        return SendBack::offCourse;
+    }
+    return SendBack::none;
+}
+
 SendBack applySendBackRules(Scene& scene) {
     CourseElement& ballElement = *scene.front();
-    const CourseElement* hazard = *(scene.begin() + hazardSteps);
-    SendBack rule = SendBack::none;
-    if (hazard->touches(&ballElement)) {
-        rule = SendBack::hazard;
-    } else if (ballElement.position().y < lowestBallHeight) {
-        // Or it would fall for ever.
-        rule = SendBack::offCourse;
-    }
+    const SendBack rule = sendBackRule(scene, ballElement);
     if (rule != SendBack::none) {
         restart(ballElement, Vector3(0, 0, 0));
     }
@@ -141,7 +151,7 @@ bool gameIsStill(Scene& scene) {
     // had the win and send-back rules applied by the frame that drew it.
     const std::int64_t now = platform().counter();
     return ballElement.velocity().length() == 0.0 && !ballMoving && !overlayChangeDue(now) &&
-           !needsDrawing(currentPicture(ballElement, ballMoving, now));
+           !needsDrawing(currentPicture(scene, ballMoving, now));
 }
 
 bool runFrame(Scene& scene) {
@@ -151,7 +161,7 @@ bool runFrame(Scene& scene) {
         reAim(ballElement);
     }
 
-    const Picture picture = currentPicture(ballElement, ballMoving, now);
+    const Picture picture = currentPicture(scene, ballMoving, now);
     bool toPresent = needsDrawing(picture);
     if (toPresent) {
         drawPicture(scene, picture);

@@ -26,6 +26,7 @@ const char* const helpLines[] = {
     "up or down. At the bottom of the swing,",
     "press and move once more to strike.",
     "Rest the ball on the black cup to win.",
+    "P: show or hide the next stroke's path",
     "F1 or H: close this help      Esc: quit",
 };
 constexpr std::size_t helpLineCount = sizeof helpLines / sizeof helpLines[0];
@@ -90,7 +91,9 @@ enum Slot : std::size_t {
     noticeSlot = 3,
     hintSlot = 4,
     helpSlot = 5,
-    slotCount = helpSlot + helpLineCount,
+    previewSlot = helpSlot + helpLineCount,
+    previewLineCount = 3,
+    slotCount = previewSlot + previewLineCount,
 };
 std::vector<Label> labels(slotCount);
 
@@ -198,7 +201,8 @@ int textSize(int width, int height) {
 }  // namespace
 
 bool OverlayPicture::operator==(const OverlayPicture& other) const {
-    return scorecard == other.scorecard && notice == other.notice && help == other.help &&
+    return scorecard == other.scorecard && preview == other.preview && notice == other.notice &&
+           help == other.help &&
            hint == other.hint && aimShown == other.aimShown && (!aimShown || aim == other.aim);
 }
 
@@ -226,18 +230,22 @@ void noticeSendBack(SendBack rule, std::int64_t now) {
     noticeRaised = now;
 }
 
-OverlayPicture overlayPicture(std::int64_t now) {
+OverlayPicture overlayPicture(std::int64_t now, const StrokePreview* preview) {
     OverlayPicture picture;
     if (textShown()) {
         picture.scorecard = scorecardLines();
+        if (preview != nullptr) {
+            picture.preview = strokePreviewLines(*preview);
+        }
         if (noticeUp(now)) {
             picture.notice = noticeText;
         }
         picture.help = helpShown;
         picture.hint = hintUp(now);
     }
-    // The aim line goes with the club, which is drawn while the ball rests.
-    picture.aimShown = !ballMoving && ball != nullptr;
+    // The aim line goes with the club, which is drawn while the ball rests,
+    // and gives way to the preview's path.
+    picture.aimShown = !ballMoving && ball != nullptr && preview == nullptr;
     if (picture.aimShown) {
         picture.aim = aimLine(*ball);
     }
@@ -293,11 +301,23 @@ void drawOverlay(const OverlayPicture& picture) {
         scorecard.lines.push_back(&label(scorecardSlot + line, picture.scorecard[line], size));
     }
     drawBox(scorecard, margin, margin);
+    int belowScorecard = 2 * margin + scorecard.height();
+
+    // What the next stroke does, under the strokes it adds to.
+    Box preview{{}, margin};
+    for (std::size_t line = 0; line < picture.preview.size() && line < previewLineCount; ++line) {
+        preview.lines.push_back(&label(previewSlot + line, picture.preview[line], size));
+    }
+    if (!preview.empty()) {
+        drawBox(preview, margin, belowScorecard);
+        belowScorecard += margin + preview.height();
+    }
 
     if (!picture.notice.empty()) {
         const Box notice{{&label(noticeSlot, picture.notice, size)}, margin};
-        // Below the scorecard, which a wide notice would cover in a small window.
-        drawBox(notice, (width - notice.width()) / 2, 2 * margin + scorecard.height());
+        // Below the scorecard and the preview, which a wide notice would
+        // cover in a small window.
+        drawBox(notice, (width - notice.width()) / 2, belowScorecard);
     }
     if (picture.help) {
         Box help{{}, margin};

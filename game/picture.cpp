@@ -3,7 +3,8 @@
 #include <GL/gl.h>
 
 #include "app/process_state.h"
-#include "physics/course_element.h"
+#include "game/scene.h"
+#include "physics/ball.h"
 
 bool operator==(const Picture& a, const Picture& b) {
     return a.ball == b.ball &&
@@ -15,6 +16,8 @@ bool operator==(const Picture& a, const Picture& b) {
            a.clubAim == b.clubAim &&
            a.clubSwing == b.clubSwing &&
            a.viewport == b.viewport &&
+           a.previewShown == b.previewShown &&
+           (!a.previewShown || a.preview == b.preview) &&
            a.overlay == b.overlay;
 }
 
@@ -22,11 +25,15 @@ bool operator!=(const Picture& a, const Picture& b) {
     return !(a == b);
 }
 
-Picture currentPicture(const CourseElement& ball, bool ballMoving, std::int64_t now) {
+Picture currentPicture(Scene& scene, bool ballMoving, std::int64_t now) {
     // Without a current context the query leaves the zeros.
     std::array<GLint, 4> viewport = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport.data());
-    return Picture{ball.position(),
+    // The setup made the global ball the scene's first element; the preview
+    // also needs its rest flag.
+    const bool previewShown = !ballMoving && ball != nullptr && strokePreviewShown();
+    const StrokePreview* preview = previewShown ? &strokePreview(scene, *ball) : nullptr;
+    return Picture{scene.front()->position(),
                    camera.eye(),
                    camera.target(),
                    camera.up(),
@@ -35,5 +42,7 @@ Picture currentPicture(const CourseElement& ball, bool ballMoving, std::int64_t 
                    club.aimAngle(),
                    club.swingAngle(),
                    {viewport[0], viewport[1], viewport[2], viewport[3]},
-                   overlayPicture(now)};
+                   previewShown,
+                   preview != nullptr ? *preview : StrokePreview{},
+                   overlayPicture(now, preview)};
 }

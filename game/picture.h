@@ -4,9 +4,10 @@
 #include <cstdint>
 
 #include "game/overlay.h"
+#include "game/stroke_preview.h"
 #include "math/vector3.h"
 
-class CourseElement;
+class Scene;
 
 // Everything the window's picture is drawn from, as one value: two frames
 // with equal pictures draw the same pixels, so a frame whose picture equals
@@ -27,6 +28,8 @@ struct Picture {
     double clubAim;  // degrees
     double clubSwing;  // degrees
     std::array<int, 4> viewport;  // pixels: x, y, width, height of the drawable
+    bool previewShown;  // the next stroke's path, instead of the aim line
+    StrokePreview preview;
     OverlayPicture overlay;  // the aim line and the text over the scene
 };
 
@@ -34,7 +37,8 @@ struct Picture {
 bool operator==(const Picture& a, const Picture& b);
 bool operator!=(const Picture& a, const Picture& b);
 
-// The picture of the game's state now: the ball, the global camera and club,
-// the club shown when the frame has found the ball at rest, the viewport of
-// the current OpenGL context, and the overlay at the counter reading.
-Picture currentPicture(const CourseElement& ball, bool ballMoving, std::int64_t now);
+// The picture of the game's state now: the scene's ball, the global camera and
+// club, the club shown when the frame has found the ball at rest, then also
+// the next stroke's path unless it is hidden, the viewport of the current
+// OpenGL context, and the overlay at the counter reading.
+Picture currentPicture(Scene& scene, bool ballMoving, std::int64_t now);

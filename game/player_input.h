@@ -17,6 +17,14 @@ void onMouse(Message message, int x, int y);
 // club's aim for the given swing speed in degrees (negative at every strike).
 Vector3 strikeVelocity(double swingSpeed);
 
+// The strike that swinging the club only down from where it is now leads to.
+struct NextStrike {
+    double swingSpeed;  // degrees: -10 after a full step, -9 after the clamped one from the top
+    int swingSteps;     // press-and-moves before the one that strikes
+    bool fullStep;      // the last step is a whole swing step, not clamped at the bottom
+};
+NextStrike nextStrike();
+
 // Back to the start state: no key down and no drag armed. The game never
 // needs it; resetGameState calls it, so that each test starts as a fresh
 // process does.

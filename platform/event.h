@@ -38,6 +38,7 @@ constexpr std::uint64_t right = 0x27;
 constexpr std::uint64_t down = 0x28;
 constexpr std::uint64_t escape = 0x1B;
 constexpr std::uint64_t h = 0x48;
+constexpr std::uint64_t p = 0x50;
 constexpr std::uint64_t f1 = 0x70;
 }  // namespace VirtualKey
 

@@ -59,9 +59,10 @@ expect() {
   near "$got" "$4" || fail "$5: pixel ($2, $3) of $1 is $got, not $4"
 }
 # The rows of the window, from the top, between the text over the scene: the
-# scorecard above them, the help hint below. The edges of the white letters
-# are grey, and the text changes on its own (the hint goes after ten seconds).
-scene_top=90
+# scorecard and the stroke preview's words above them, the help hint below.
+# The edges of the white letters are grey, and the text changes on its own
+# (the hint goes after ten seconds).
+scene_top=150
 scene_bottom=350
 # grey_pixels SHOT [ROWS]: pixels in the club head's greys, which nothing else
 # on the course has, in the window's rows from scene_top to scene_bottom (or
