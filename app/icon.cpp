@@ -91,7 +91,8 @@ RgbaPicture drawIcon(int side) {
     RgbaPicture picture;
     picture.width = side;
     picture.height = side;
-    picture.pixels.assign(static_cast<std::size_t>(side) * side * 4, 0);
+    const auto pixelSide = static_cast<std::size_t>(side);
+    picture.pixels.assign(pixelSide * pixelSide * 4, 0);
     const double unitsPerPixel = drawingSide / side;
     for (int row = 0; row < side; ++row) {
         for (int column = 0; column < side; ++column) {
@@ -112,7 +113,9 @@ RgbaPicture drawIcon(int side) {
             if (covered == 0) {
                 continue;
             }
-            unsigned char* pixel = &picture.pixels[(static_cast<std::size_t>(row) * side + column) * 4];
+            const std::size_t index =
+                static_cast<std::size_t>(row) * pixelSide + static_cast<std::size_t>(column);
+            unsigned char* pixel = &picture.pixels[index * 4];
             pixel[0] = static_cast<unsigned char>(red / covered);
             pixel[1] = static_cast<unsigned char>(green / covered);
             pixel[2] = static_cast<unsigned char>(blue / covered);

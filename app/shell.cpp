@@ -109,20 +109,31 @@ int runShell(Platform& platform, const GameHooks& game) {
         if (taken && event.message == Message::Quit) {
             return static_cast<int>(event.wParam);
         }
+        // A new size or a lost picture is the window system's, not the
+        // player's: the window procedure has it before the frame, moving
+        // ball or not, so that this frame draws at the window's size.
+        const bool playerInput = taken && !fromWindowSystem(event);
+        if (taken && !playerInput) {
+            platform.dispatchEvent(event);
+        }
         paceFrame(framesPerSecond);
         game.frame(scene);
         if (ballMoving) {
-            closeKept = closeKept || (taken && asksToClose(event));
+            closeKept = closeKept || (playerInput && asksToClose(event));
             continue;
         }
         if (closeKept) {
             closeKept = false;
             platform.dispatchEvent(Event{Message::CloseRequest, 0, 0});
         }
-        if (taken) {
+        if (playerInput) {
             platform.dispatchEvent(event);
         }
     }
+}
+
+bool fromWindowSystem(const Event& event) {
+    return event.message == Message::Size || event.message == Message::Paint;
 }
 
 bool asksToClose(const Event& event) {

@@ -35,6 +35,10 @@ int runShell(Platform& platform, const GameHooks& game);
 // The window procedure.
 long windowProc(const Event& event);
 
+// A new size or a lost picture: told to the window procedure at once, while
+// the ball moves too, unlike the player's input, which waits for the ball.
+bool fromWindowSystem(const Event& event);
+
 // A close request: the window manager's close button, a termination signal,
 // or the Escape key going down.
 bool asksToClose(const Event& event);

@@ -136,7 +136,7 @@ std::string writeLargePicture(int side) {
         return std::string();
     }
     const std::size_t rowSize = static_cast<std::size_t>(side) * 3;  // side is a multiple of 4
-    const std::size_t pixelSize = rowSize * side;
+    const std::size_t pixelSize = rowSize * static_cast<std::size_t>(side);
     const auto put32 = [](unsigned char* at, std::uint32_t value) {
         for (int i = 0; i < 4; ++i) {
             at[i] = static_cast<unsigned char>(value >> (8 * i));
@@ -153,7 +153,7 @@ std::string writeLargePicture(int side) {
     put32(headers + 34, static_cast<std::uint32_t>(pixelSize));
     std::fwrite(headers, 1, sizeof headers, file);
     std::vector<unsigned char> row(rowSize);
-    for (int y = 0; y < side; ++y) {
+    for (std::size_t y = 0; y < static_cast<std::size_t>(side); ++y) {
         for (std::size_t x = 0; x < rowSize; ++x) {
             row[x] = static_cast<unsigned char>((x / 3 + y) & 0xFF);
         }

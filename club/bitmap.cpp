@@ -77,7 +77,7 @@ std::string unusableHeader(const BitmapInfoHeader& header) {
 void swapRedAndBlue(PixelBuffer& pixels, int width, int height) {
     const std::size_t rowSize = paddedRowSize(width);
     for (int row = 0; row < height; ++row) {
-        unsigned char* pixel = pixels.data() + row * rowSize;
+        unsigned char* pixel = pixels.data() + static_cast<std::size_t>(row) * rowSize;
         for (int column = 0; column < width; ++column, pixel += 3) {
             std::swap(pixel[0], pixel[2]);
         }
@@ -148,7 +148,9 @@ PixelBuffer readBitmap(std::FILE* file, const char* fileName, BitmapInfoHeader* 
     if (!headerFault.empty()) {
         return refuse(fileName, headerFault);
     }
-    const std::size_t pixelSize = header->biHeight * paddedRowSize(header->biWidth);
+    // Both sides are positive: the header was checked.
+    const std::size_t pixelSize =
+        static_cast<std::size_t>(header->biHeight) * paddedRowSize(header->biWidth);
     if (header->biSizeImage != 0 && header->biSizeImage < pixelSize) {
         return refuse(fileName, "its pixel size " + std::to_string(header->biSizeImage) +
                                     " is less than the " + std::to_string(pixelSize) +

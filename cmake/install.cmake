@@ -30,7 +30,7 @@ add_custom_target(change_log ALL DEPENDS ${CMAKE_BINARY_DIR}/changelog.gz)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/copyright ${CMAKE_BINARY_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quindle-golf)
 
-set(QUINDLE_APPSTREAM_ID io.github.quindlegolf.QuindleGolf)
+set(QUINDLE_APPSTREAM_ID io.github.quindlegolf.quindlegolf)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/${QUINDLE_APPSTREAM_ID}.metainfo.xml
                ${CMAKE_BINARY_DIR}/${QUINDLE_APPSTREAM_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/${QUINDLE_APPSTREAM_ID}.metainfo.xml

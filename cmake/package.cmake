@@ -16,10 +16,24 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the program links, with the versions that the build machine's
 # have, worked out by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The text on screen needs a font, which no library names.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+# What the program needs that no library it links names, so dpkg-shlibdeps
+# cannot see it: SDL opens OpenGL's libraries itself at run time, libGL.so.1
+# (libgl1, which brings Mesa's GLX driver) for the window on X11 and
+# libEGL.so.1 (libegl1, Mesa's EGL) on Wayland; the text on screen needs a
+# font. SDL's other libraries opened at run time serve what the game never
+# asks for (OpenGL ES, Vulkan) or come with every Debian system (libudev1).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libegl1, fonts-dejavu-core")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# Stripped as Debian strips its own programs: the compiler's .comment and
+# the .note section carry nothing the program needs.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/quindle-golf\"
+      COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -20,19 +20,21 @@ double distanceToLine(const Vector3& point, const Vector3& from, const Vector3& 
 QuadPiece::QuadPiece()
     : QuadPiece(Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, 1, 0), Vector3(0, 1, 0)) {}
 
-QuadPiece::QuadPiece(Vector3 color)
-    : QuadPiece(Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, 1, 0), Vector3(0, 1, 0), color) {}
+QuadPiece::QuadPiece(Vector3 pieceColor)
+    : QuadPiece(Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, 1, 0), Vector3(0, 1, 0),
+                pieceColor) {}
 
-QuadPiece::QuadPiece(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3)
-    : QuadPiece(p0, p1, p2, p3, defaultColor) {}
+QuadPiece::QuadPiece(Vector3 corner0, Vector3 corner1, Vector3 corner2, Vector3 corner3)
+    : QuadPiece(corner0, corner1, corner2, corner3, defaultColor) {}
 
-QuadPiece::QuadPiece(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, Vector3 color)
-    : p0(p0),
-      p1(p1),
-      p2(p2),
-      p3(p3),
-      color(color),
-      boundingRadius((p0 - p2).length() / 2.0),
+QuadPiece::QuadPiece(Vector3 corner0, Vector3 corner1, Vector3 corner2, Vector3 corner3,
+                     Vector3 pieceColor)
+    : p0(corner0),
+      p1(corner1),
+      p2(corner2),
+      p3(corner3),
+      color(pieceColor),
+      boundingRadius((corner0 - corner2).length() / 2.0),
       divisions(0),
       colorA(0, 0, 0),
       colorB(0, 0, 0) {}
@@ -152,10 +154,10 @@ void QuadPiece::setVelocity(Vector3) {}
 
 void QuadPiece::setAcceleration(Vector3) {}
 
-void QuadPiece::setPattern(int divisions, Vector3 colorA, Vector3 colorB) {
-    this->divisions = divisions;
-    this->colorA = colorA;
-    this->colorB = colorB;
+void QuadPiece::setPattern(int cellsPerSide, Vector3 oddColor, Vector3 evenColor) {
+    divisions = cellsPerSide;
+    colorA = oddColor;
+    colorB = evenColor;
 }
 
 int QuadPiece::patternDivisions() const {

@@ -28,14 +28,14 @@ Vector3 directionFrom(const Vector3& corner, const Vector3& point) {
 TrianglePiece::TrianglePiece()
     : TrianglePiece(Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)) {}
 
-TrianglePiece::TrianglePiece(Vector3 color)
-    : TrianglePiece(Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0), color) {}
+TrianglePiece::TrianglePiece(Vector3 pieceColor)
+    : TrianglePiece(Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0), pieceColor) {}
 
-TrianglePiece::TrianglePiece(Vector3 p0, Vector3 p1, Vector3 p2)
-    : TrianglePiece(p0, p1, p2, defaultColor) {}
+TrianglePiece::TrianglePiece(Vector3 corner0, Vector3 corner1, Vector3 corner2)
+    : TrianglePiece(corner0, corner1, corner2, defaultColor) {}
 
-TrianglePiece::TrianglePiece(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 color)
-    : p0(p0), p1(p1), p2(p2), color(color), boundingRadius(0) {
+TrianglePiece::TrianglePiece(Vector3 corner0, Vector3 corner1, Vector3 corner2, Vector3 pieceColor)
+    : p0(corner0), p1(corner1), p2(corner2), color(pieceColor), boundingRadius(0) {
     for (const Vector3& corner : {p0, p1, p2}) {
         const double d = (center() - corner).length();
         if (d > boundingRadius) {

@@ -82,10 +82,10 @@ void restart(CourseElement& ballElement, Vector3 velocity) {
 
 }  // namespace
 
-Motion applyMotionRule(BallMover& mover, bool& moving) {
-    if (mover.ballSpeed() > 0.0) {
+Motion applyMotionRule(BallMover& ballMover, bool& moving) {
+    if (ballMover.ballSpeed() > 0.0) {
         moving = true;
-        mover.step();
+        ballMover.step();
         return Motion::moving;
     }
     if (moving) {
@@ -120,12 +120,12 @@ void reAim(const CourseElement& restingBall) {
     club.turn(angle);
 }
 
-SendBack sendBackRule(const Scene& scene, const CourseElement& ball) {
+SendBack sendBackRule(const Scene& scene, const CourseElement& ballElement) {
     const CourseElement* hazard = *(scene.begin() + hazardSteps);
-    if (hazard->touches(&ball)) {
+    if (hazard->touches(&ballElement)) {
         return SendBack::hazard;
     }
-    if (ball.position().y < lowestBallHeight) {
+    if (ballElement.position().y < lowestBallHeight) {
         // Or it would fall for ever.
         return SendBack::offCourse;
     }
@@ -162,7 +162,10 @@ bool runFrame(Scene& scene) {
     }
 
     const Picture picture = currentPicture(scene, ballMoving, now);
-    bool toPresent = needsDrawing(picture);
+    // Asked last, just before the drawing: a window the window system has
+    // just made too large is put back, and this frame neither draws nor
+    // presents. The picture on screen stays unchanged, so a later frame draws.
+    bool toPresent = needsDrawing(picture) && platform().drawableFits();
     if (toPresent) {
         drawPicture(scene, picture);
     }

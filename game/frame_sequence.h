@@ -31,7 +31,7 @@ enum class Motion { resting, moving, justStopped };
 // moving, so the flag is set and the mover steps it once; a ball at rest
 // while the flag is still set has just stopped, so the flag is cleared and
 // the caller re-aims. The camera does not follow the moving ball.
-Motion applyMotionRule(BallMover& mover, bool& moving);
+Motion applyMotionRule(BallMover& ballMover, bool& moving);
 
 // The re-aim of the frame that finds the ball just stopped: the camera 5 units
 // behind the ball on the line from the hole, keeping its height; the club
@@ -43,7 +43,7 @@ enum class SendBack { none, hazard, offCourse };
 
 // The rule that sends this ball back now, if any: it touches the hazard strip
 // (the scene's seventh element) or has fallen below the course.
-SendBack sendBackRule(const Scene& scene, const CourseElement& ball);
+SendBack sendBackRule(const Scene& scene, const CourseElement& ballElement);
 
 // Tested in every frame: the scene's ball, when a rule sends it back, is put
 // on the start point with zero velocity.

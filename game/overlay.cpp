@@ -115,7 +115,8 @@ const Label& label(std::size_t slot, const std::string& text, int size) {
     // with every text in a power-of-two texture, one kind serves them all.
     const int textureWidth = powerOfTwo(image.width);
     const int textureHeight = powerOfTwo(image.height);
-    std::vector<unsigned char> texels(static_cast<std::size_t>(textureWidth) * textureHeight, 0);
+    std::vector<unsigned char> texels(
+        static_cast<std::size_t>(textureWidth) * static_cast<std::size_t>(textureHeight), 0);
     for (int row = 0; row < image.height; ++row) {
         std::copy_n(image.coverage.begin() + static_cast<std::ptrdiff_t>(row) * image.width,
                     image.width, texels.begin() + static_cast<std::ptrdiff_t>(row) * textureWidth);

@@ -25,19 +25,19 @@ bool operator!=(const Picture& a, const Picture& b) {
     return !(a == b);
 }
 
-Picture currentPicture(Scene& scene, bool ballMoving, std::int64_t now) {
+Picture currentPicture(Scene& scene, bool moving, std::int64_t now) {
     // Without a current context the query leaves the zeros.
     std::array<GLint, 4> viewport = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport.data());
     // The setup made the global ball the scene's first element; the preview
     // also needs its rest flag.
-    const bool previewShown = !ballMoving && ball != nullptr && strokePreviewShown();
+    const bool previewShown = !moving && ball != nullptr && strokePreviewShown();
     const StrokePreview* preview = previewShown ? &strokePreview(scene, *ball) : nullptr;
     return Picture{scene.front()->position(),
                    camera.eye(),
                    camera.target(),
                    camera.up(),
-                   !ballMoving,
+                   !moving,
                    club.position(),
                    club.aimAngle(),
                    club.swingAngle(),

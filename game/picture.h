@@ -38,7 +38,7 @@ bool operator==(const Picture& a, const Picture& b);
 bool operator!=(const Picture& a, const Picture& b);
 
 // The picture of the game's state now: the scene's ball, the global camera and
-// club, the club shown when the frame has found the ball at rest, then also
-// the next stroke's path unless it is hidden, the viewport of the current
-// OpenGL context, and the overlay at the counter reading.
-Picture currentPicture(Scene& scene, bool ballMoving, std::int64_t now);
+// club, the club shown unless the frame found the ball moving, then also the
+// next stroke's path unless it is hidden, the viewport of the current OpenGL
+// context, and the overlay at the counter reading.
+Picture currentPicture(Scene& scene, bool moving, std::int64_t now);

@@ -12,7 +12,7 @@ struct Vector3 {
     double y;  // the world's vertical axis: gravity acts along minus y
     double z;
 
-    Vector3(double x, double y, double z) : x(x), y(y), z(z) {}
+    Vector3(double xValue, double yValue, double zValue) : x(xValue), y(yValue), z(zValue) {}
 
     Vector3& operator+=(const Vector3& other) {
         x += other.x;

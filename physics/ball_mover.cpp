@@ -25,7 +25,8 @@ bool holdsBallUp(const Vector3& unitNormal) {
 
 }  // namespace
 
-BallMover::BallMover(Ball* ball, Scene* scene) : ball(ball), scene(scene), mass(0.05), drag(0.01) {}
+BallMover::BallMover(Ball* movedBall, Scene* walkedScene)
+    : ball(movedBall), scene(walkedScene), mass(0.05), drag(0.01) {}
 
 double BallMover::ballSpeed() const {
     return ball->velocity().length();

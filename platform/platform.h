@@ -88,6 +88,13 @@ public:
     virtual void deleteRenderContext(RenderContext context) = 0;
     // Presents the back buffer at once, without waiting for vertical sync.
     virtual void swapBuffers(DeviceContext surface) = 0;
+    // Whether the window may be drawn now. The window system can make it far
+    // larger than the renderer survives, and the renderer takes the new size
+    // at its next drawing, whatever the game has been told: the answer is
+    // false while the window's real size is past the largest the game draws
+    // at, and the window is then put back. Nothing may be drawn or presented
+    // until a later call answers true.
+    virtual bool drawableFits() = 0;
 
     // Ticks per second of the counter; 0 when there is none.
     virtual std::int64_t counterFrequency() = 0;

@@ -9,6 +9,8 @@
 
 #include <GL/gl.h>
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -349,6 +351,47 @@ void SdlPlatform::deleteRenderContext(RenderContext context) {
 
 void SdlPlatform::swapBuffers(DeviceContext surface) {
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(surface));
+}
+
+bool SdlPlatform::drawableFits() {
+    if (window == nullptr) {
+        return true;
+    }
+    int width = 0;
+    int height = 0;
+    if (!windowSystemSize(width, height)) {
+        SDL_GL_GetDrawableSize(window, &width, &height);
+    }
+    if (width <= largestWidth && height <= largestHeight) {
+        return true;
+    }
+    SDL_SetWindowSize(window, std::min(width, largestWidth), std::min(height, largestHeight));
+    return false;
+}
+
+// SDL learns of a new size only when it reads the window system's event, up
+// to a frame later; the renderer asks the X server itself when it next draws.
+// One round trip to the server gives the size the renderer will take.
+bool SdlPlatform::windowSystemSize(int& width, int& height) const {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return false;
+    }
+    ::Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned int xWidth = 0;
+    unsigned int xHeight = 0;
+    unsigned int border = 0;
+    unsigned int depth = 0;
+    if (XGetGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &xWidth,
+                     &xHeight, &border, &depth) == 0) {
+        return false;
+    }
+    width = static_cast<int>(std::min<unsigned int>(xWidth, 65535));
+    height = static_cast<int>(std::min<unsigned int>(xHeight, 65535));
+    return true;
 }
 
 std::int64_t SdlPlatform::counterFrequency() {

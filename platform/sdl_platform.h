@@ -44,6 +44,9 @@ public:
     bool makeCurrent(DeviceContext surface, RenderContext context) override;
     void deleteRenderContext(RenderContext context) override;
     void swapBuffers(DeviceContext surface) override;
+    // Asks the X server for the window's size at the moment of the call; on
+    // another window system, SDL's last known size.
+    bool drawableFits() override;
 
     std::int64_t counterFrequency() override;
     std::int64_t counter() override;
@@ -67,6 +70,9 @@ private:
     std::uint32_t cappedSize(int width, int height) const;
     // Puts a window that has grown past the cap back to it.
     void keepWithinLargestSize();
+    // The window's size as the X server has it now; false where the window
+    // is not an X11 window.
+    bool windowSystemSize(int& width, int& height) const;
     // Our event for an SDL event just removed from SDL's queue, into ours.
     void enqueue(const SDL_Event& sdlEvent);
 

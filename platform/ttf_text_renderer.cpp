@@ -88,12 +88,13 @@ TextImage TtfTextRenderer::render(const std::string& utf8, int pixelSize) {
         const SDL_PixelFormat& format = *surface->format;
         image.width = (surface->w + 3) / 4 * 4;
         image.height = surface->h;
-        image.coverage.assign(static_cast<std::size_t>(image.width) * image.height, 0);
+        image.coverage.assign(
+            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 0);
         for (int row = 0; row < surface->h; ++row) {
             const auto* pixels = reinterpret_cast<const Uint32*>(
                 static_cast<const unsigned char*>(surface->pixels) + row * surface->pitch);
             for (int column = 0; column < surface->w; ++column) {
-                image.coverage[static_cast<std::size_t>(row) * image.width + column] =
+                image.coverage[static_cast<std::size_t>(row * image.width + column)] =
                     static_cast<unsigned char>((pixels[column] & format.Amask) >> format.Ashift);
             }
         }

@@ -5,29 +5,25 @@
 #   scripts/fuzz.sh run SECONDS    fuzzes that long, growing a working corpus in build/fuzz/corpus
 # Exits non-zero when an input crashes, leaks, reads out of bounds or breaks
 # one of the reader's promises; the input is then saved in build/fuzz/.
-# Environment: QUINDLE_WERROR=ON treats compiler warnings as errors, as CI does.
+# The fuzzer is built by CMake's fuzz preset (clang, warnings as errors).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 out=build/fuzz
 seeds=tests/fuzz/corpus
-mkdir -p "$out"
-werror=()
-[ "${QUINDLE_WERROR:-OFF}" = ON ] && werror=(-Werror)
-clang++ -std=c++17 -g -O1 -Wall -Wextra "${werror[@]}" -I. \
-  -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  tests/fuzz/bitmap_fuzz.cpp club/bitmap.cpp -o "$out/bitmap_fuzz"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)" >/dev/null
 
 # The reader's refusals go to standard error; -close_fd_mask=2 hides them,
 # while the fuzzer's own report still shows.
 case "${1:-}" in
   replay)
-    "$out/bitmap_fuzz" -close_fd_mask=2 -artifact_prefix="$out/" "$seeds"/*
+    "$out/tests/fuzz/bitmap_fuzz" -close_fd_mask=2 -artifact_prefix="$out/" "$seeds"/*
     ;;
   run)
     seconds=${2:?usage: $0 run SECONDS}
     mkdir -p "$out/corpus"
-    "$out/bitmap_fuzz" -close_fd_mask=2 -artifact_prefix="$out/" -max_total_time="$seconds" \
+    "$out/tests/fuzz/bitmap_fuzz" -close_fd_mask=2 -artifact_prefix="$out/" -max_total_time="$seconds" \
       -print_final_stats=1 "$out/corpus" "$seeds"
     ;;
   *)

@@ -8,7 +8,7 @@ set -euo pipefail
 
 play_packages=(
   g++ cmake make pkg-config
-  libsdl2-dev libgl-dev libglu1-mesa-dev libegl-dev
+  libsdl2-dev libgl-dev libglu1-mesa-dev libegl-dev libx11-dev
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core
   libpng-dev
@@ -19,7 +19,7 @@ package_packages=(
 )
 test_packages=(
   libgtest-dev libbenchmark-dev
-  xvfb xauth xfonts-base xdotool x11-utils libx11-dev imagemagick openbox
+  xvfb xauth xfonts-base xdotool x11-utils imagemagick openbox
   clang libclang-rt-dev
   desktop-file-utils appstream man-db lintian mandoc shellcheck
 )

@@ -7,6 +7,18 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh package >&2
 
+# Every time stamp in the package is the source's own, so that one source
+# builds to the same bytes anywhere: the last commit's time, or the newest
+# changelog entry's where this folder is not a git clone (a source archive).
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$PWD" ]; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+  else
+    SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l docs/changelog -S Timestamp)
+  fi
+fi
+export SOURCE_DATE_EPOCH
+
 build=build/package
 # The compiler and linker flags Debian builds its packages with, every
 # hardening feature on; they change no floating-point result.

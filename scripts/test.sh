@@ -10,7 +10,7 @@ started=$SECONDS
 scripts/install-deps.sh test
 
 jobs=$(nproc)
-# Both builds treat warnings as errors (QUINDLE_WERROR in their presets).
+# Both builds treat warnings as errors (CMAKE_COMPILE_WARNING_AS_ERROR in their presets).
 for preset in test sanitize; do
   cmake --preset "$preset"
   cmake --build --preset "$preset" -j "$jobs"
@@ -48,7 +48,7 @@ ctest --preset sanitize -j "$jobs"
 unset LD_PRELOAD ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
 # The bitmap reader's fuzzer, replaying its seed corpus under the sanitizers.
-QUINDLE_WERROR=ON scripts/fuzz.sh replay
+scripts/fuzz.sh replay
 
 scripts/soak.sh 60 build/test
 

@@ -45,7 +45,7 @@ std::vector<std::string> names(const std::string& folder) {
 // Sets an environment variable, or unsets it for null, while it lives.
 class Environment {
 public:
-    Environment(const char* name, const char* value) : name(name) {
+    Environment(const char* variable, const char* value) : name(variable) {
         const char* old = std::getenv(name);
         hadValue = old != nullptr;
         previous = hadValue ? old : "";

@@ -32,12 +32,15 @@ void expectSameHeader(const BitmapInfoHeader& actual, const BitmapInfoHeader& ex
 PixelBuffer expectedPixels(const BitmapFile& file) {
     const int width = file.header.biWidth;
     const std::size_t rowSize = paddedRowSize(width);
-    PixelBuffer pixels(file.pixelData.begin(),
-                       file.pixelData.begin() + rowSize * file.header.biHeight);
+    const auto pixelSize =
+        static_cast<std::ptrdiff_t>(rowSize * static_cast<std::size_t>(file.header.biHeight));
+    PixelBuffer pixels(file.pixelData.begin(), file.pixelData.begin() + pixelSize);
     for (int row = 0; row < file.header.biHeight; ++row) {
         for (int column = 0; column < width; ++column) {
             const std::array<unsigned char, 3> rgb = testColour(column, row);
-            std::memcpy(&pixels[row * rowSize + column * 3], rgb.data(), 3);
+            const std::size_t at =
+                static_cast<std::size_t>(row) * rowSize + static_cast<std::size_t>(column) * 3;
+            std::memcpy(&pixels[at], rgb.data(), 3);
         }
     }
     return pixels;
@@ -79,7 +82,7 @@ TEST_F(BitmapTest, ReadsPicturesAsRedGreenBlueRowByRow) {
         const PixelBuffer pixels = readBitmap(path.c_str(), &header);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 
-        EXPECT_EQ(pixels.size(), paddedRowSize(c.width) * c.height);
+        EXPECT_EQ(pixels.size(), paddedRowSize(c.width) * static_cast<std::size_t>(c.height));
         EXPECT_TRUE(pixels == expectedPixels(file));
         expectSameHeader(header, file.header);
     }

@@ -165,6 +165,32 @@ TEST_F(FrameSequenceTest, DrawsTheClubOnlyWhileTheBallRests) {
     EXPECT_EQ(clubPixels(), 0);
 }
 
+// A window the window system has just made too large for the renderer is
+// not drawn or presented in that frame, which still moves the ball; the next
+// frame that finds it back within the limit draws and presents.
+TEST_F(FrameSequenceTest, NeitherDrawsNorPresentsWhileTheWindowIsTooLarge) {
+    ball->setVelocity(Vector3(0, 3, 0));  // up in the air for a while
+    runFrame(*scene);
+    ASSERT_TRUE(ballMoving);
+    const int swapsBefore = platform.swaps;
+    const Vector3 before = ball->position();
+    GLfloat gameClear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, gameClear);
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(gameClear[0], gameClear[1], gameClear[2], gameClear[3]);
+
+    platform.oversizedChecks = 1;
+    runFrame(*scene);
+    EXPECT_EQ(platform.swaps, swapsBefore);
+    EXPECT_TRUE(colorNear(pixel(width / 2, height / 2), {255, 0, 255})) << "drawn";
+    EXPECT_NE(ball->position().y, before.y) << "the ball stood still";
+
+    runFrame(*scene);
+    EXPECT_EQ(platform.swaps, swapsBefore + 1);
+    EXPECT_FALSE(colorNear(pixel(width / 2, height / 2), {255, 0, 255})) << "not drawn";
+}
+
 // Two hundred arrow releases either way stop at the zoom's limits, where
 // the course is still drawn, also after the re-aim that keeps the eye's height.
 TEST_F(FrameSequenceTest, TheCourseStaysInViewAtEitherZoomLimit) {

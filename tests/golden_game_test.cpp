@@ -76,7 +76,7 @@ protected:
         }
         // Each swing step and the strike as the mouse gives them: a press, a
         // move up (raise) or down, and the release.
-        auto pressAndMove = [&events](int toY) {
+        auto pressAndMove = [&events](unsigned toY) {
             events.push_back({Message::LeftButtonDown, 0, packWords(200, 200)});
             events.push_back({Message::MouseMove, 0, packWords(200, toY)});
             events.push_back({Message::LeftButtonUp, 0, packWords(200, toY)});

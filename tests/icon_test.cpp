@@ -12,7 +12,8 @@ namespace {
 std::array<int, 4> at(const RgbaPicture& picture, double x, double y) {
     const int column = static_cast<int>(x * picture.width / 256);
     const int row = static_cast<int>(y * picture.height / 256);
-    const unsigned char* p = &picture.pixels[(row * picture.width + column) * 4];
+    const unsigned char* p =
+        &picture.pixels[static_cast<std::size_t>(row * picture.width + column) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 

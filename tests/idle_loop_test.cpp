@@ -202,10 +202,16 @@ TEST_F(IdleLoopTest, AnEventThatChangesThePictureDrawsInTheNextFrameAndOthersDra
         const std::size_t eventsFrom = frameAt(5 * second);
         EXPECT_EQ(presentsFrom(eventsFrom), c.presents);
         if (c.presents > 0) {
-            // The frame after the event's own iteration presents.
+            // The player's input reaches the game after its iteration's
+            // frame, so the next frame presents; the window system's reaches
+            // the window before it, and that frame presents.
             const std::size_t lastEvent = eventsFrom + c.events.size() - 1;
-            EXPECT_EQ(frames.at(lastEvent + 1).presents, 1);
-            EXPECT_EQ(frames[lastEvent + 1].pacedAt - frames[lastEvent].pacedAt, frameTicks);
+            const bool windowSystems = fromWindowSystem(c.events.back());
+            const std::size_t presenting = windowSystems ? lastEvent : lastEvent + 1;
+            EXPECT_EQ(frames.at(presenting).presents, 1);
+            if (!windowSystems) {
+                EXPECT_EQ(frames[presenting].pacedAt - frames[lastEvent].pacedAt, frameTicks);
+            }
         }
         // Then the loop is back to waiting: a few frames in three seconds.
         EXPECT_LE(frames.size() - eventsFrom, c.events.size() + 1 + 3 * 4 + 1);

@@ -25,7 +25,7 @@ program="$prefix/bin/quindle-golf"
 data="$prefix/share/quindle-golf"
 entry="$prefix/share/applications/quindle-golf.desktop"
 manual="$prefix/share/man/man6/quindle-golf.6.gz"
-metainfo="$prefix/share/metainfo/io.github.quindlegolf.QuindleGolf.metainfo.xml"
+metainfo="$prefix/share/metainfo/io.github.quindlegolf.quindlegolf.metainfo.xml"
 icons="$prefix/share/icons/hicolor"
 
 [ -x "$program" ] || fail "no program at $program"

@@ -46,7 +46,8 @@ protected:
     // The frame's pixels in a rectangle given from the top-left corner, as
     // the player sees the window.
     static std::vector<unsigned char> pixels(int left, int top, int width, int height) {
-        std::vector<unsigned char> rgba(static_cast<std::size_t>(width) * height * 4);
+        std::vector<unsigned char> rgba(static_cast<std::size_t>(width) *
+                                        static_cast<std::size_t>(height) * 4);
         glReadPixels(left, surfaceSize - top - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
                      rgba.data());
         return rgba;

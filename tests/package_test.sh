@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Checks the Debian package that scripts/package.sh makes: its control data
-# and file list, lintian's verdict (no errors; what else it says is shown),
-# and the program unpacked into a scratch folder, which answers --version and,
+# and file list; lintian, appstreamcli, mandoc and desktop-file-validate at
+# their strictest, with nothing to say; the version and release date of the
+# changelog; the same bytes from two clones of this source's last commit, and
+# the changelog's time stamp in a build from a source archive; and the
+# program unpacked into a scratch folder, which answers --version and,
 # started from another folder, draws the putter with the package's picture.
 #   tests/package_test.sh PACKAGE.deb VERSION
 set -euo pipefail
@@ -13,6 +16,7 @@ run_in_own_xvfb "$@"
 deb=$(realpath "$1")
 version=$2
 here=$(dirname "$(realpath "$0")")
+source_dir=$(dirname "$here")
 work=$(mktemp -d "${TMPDIR:-/tmp}/quindle package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -22,11 +26,12 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = quindle-golf ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version), expected $version"
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
-for library in libsdl2-2.0-0 libopengl0 libc6 libstdc++6; do
+for library in libsdl2-2.0-0 libopengl0 libgl1 libegl1 libc6 libstdc++6; do
   grep -q "$library" <<<"$(field Depends)" || fail "Depends has no $library: $(field Depends)"
 done
 dpkg-deb --info "$deb" >/dev/null || fail "dpkg-deb --info cannot read $deb"
 
+appstream_id=io.github.quindlegolf.quindlegolf
 contents=$(dpkg-deb --contents "$deb" | awk '{ print $6 }')
 for file in ./usr/games/quindle-golf ./usr/share/quindle-golf/club.bmp \
             ./usr/share/applications/quindle-golf.desktop \
@@ -36,7 +41,7 @@ for file in ./usr/games/quindle-golf ./usr/share/quindle-golf/club.bmp \
             ./usr/share/icons/hicolor/256x256/apps/quindle-golf.png \
             ./usr/share/icons/hicolor/scalable/apps/quindle-golf.svg \
             ./usr/share/man/man6/quindle-golf.6.gz \
-            ./usr/share/metainfo/io.github.quindlegolf.QuindleGolf.metainfo.xml \
+            "./usr/share/metainfo/$appstream_id.metainfo.xml" \
             ./usr/share/doc/quindle-golf/copyright ./usr/share/doc/quindle-golf/changelog.gz; do
   grep -qxF "$file" <<<"$contents" || fail "the package has no $file"
 done
@@ -44,12 +49,31 @@ outside=$(grep -v -e '^\./usr/games/' -e '^\./usr/share/' -e '^\./usr/$' <<<"$co
 [ -z "$outside" ] || fail "files outside /usr/games and /usr/share: $outside"
 
 # lintian refuses to run as root without this, and says so otherwise.
-status=0
-lintian --fail-on error --display-info --allow-root "$deb" >"$work/lintian" 2>&1 || status=$?
-cat "$work/lintian"
-[ "$status" -eq 0 ] || fail "lintian reports errors (status $status)"
+lintian -EvIL +pedantic --allow-root "$deb" >"$work/lintian" 2>&1 || fail "lintian fails: $(cat "$work/lintian")"
+tags=$(grep -v '^N: ' "$work/lintian" || true)
+[ -z "$tags" ] || fail "lintian has something to say: $tags"
 
 dpkg-deb -x "$deb" "$work/root"
+metainfo="$work/root/usr/share/metainfo/$appstream_id.metainfo.xml"
+said=$(LC_ALL=C.UTF-8 appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) ||
+  fail "appstreamcli rejects the metainfo: $said"
+grep -qx '.*Validation was successful\.' <<<"$said" || fail "appstreamcli has something to say: $said"
+said=$(mandoc -Tlint -W all "$work/root/usr/share/man/man6/quindle-golf.6.gz" 2>&1) ||
+  fail "mandoc rejects the manual page: $said"
+[ -z "$said" ] || fail "mandoc has something to say of the manual page: $said"
+said=$(desktop-file-validate "$work/root/usr/share/applications/quindle-golf.desktop" 2>&1) ||
+  fail "desktop-file-validate rejects the desktop entry: $said"
+[ -z "$said" ] || fail "desktop-file-validate has something to say: $said"
+
+# The changelog alone says the version and the day of the release.
+changelog=$source_dir/docs/changelog
+[ "$(dpkg-parsechangelog -l "$changelog" -S Version)" = "$version" ] ||
+  fail "the package's version $version is not the changelog's $(dpkg-parsechangelog -l "$changelog" -S Version)"
+released=$(date -u -d "$(dpkg-parsechangelog -l "$changelog" -S Date)" +%F)
+grep -qF "<release version=\"$version\" date=\"$released\"/>" "$metainfo" ||
+  fail "the metainfo's release is not the changelog's $version of $released: $(grep '<release ' "$metainfo")"
+zcat "$work/root/usr/share/man/man6/quindle-golf.6.gz" | grep -qx ".TH QUINDLE-GOLF 6 $released \"quindle-golf $version\" \"Games\"" ||
+  fail "the manual page's heading is not of $version and $released"
 program="$work/root/usr/games/quindle-golf"
 [ "$("$program" --version)" = "quindle-golf $version" ] ||
   fail "the unpacked program answers --version with: $("$program" --version 2>&1)"
@@ -63,4 +87,25 @@ mkdir "$work/elsewhere"
 "$here/e2e/putter_shot.sh" "$program" "$work/elsewhere" "$work/elsewhere.png"
 [ "$(compare -metric AE "$work/beside.png" "$work/elsewhere.png" null: 2>&1 || true)" = 0 ] ||
   fail "the unpacked program started elsewhere draws another putter than beside its picture"
+
+# Two clones of the last commit, one in a folder whose path has a space
+# (which dpkg-buildflags leaves out of its own path mapping), build the same
+# bytes; a source archive without git takes its time stamps from the changelog.
+built() {
+  (unset SOURCE_DATE_EPOCH && cd "$1" && scripts/package.sh 2>"$work/package.log") ||
+    fail "scripts/package.sh fails in $1: $(cat "$work/package.log")"
+}
+git clone -q "$source_dir" "$work/one"
+git clone -q "$source_dir" "$work/clone two"
+one=$(built "$work/one")
+two=$(built "$work/clone two")
+[ "$(sha256sum <"$one")" = "$(sha256sum <"$two")" ] ||
+  fail "two clones of one commit build different packages: $one and $two"
+mkdir "$work/archive"
+git -C "$source_dir" archive HEAD | tar -x -C "$work/archive"
+rm -rf "$work/one" "$work/clone two"
+archived=$(built "$work/archive")
+stamps=$(dpkg-deb --fsys-tarfile "$archived" | tar --full-time -tv | awk '{ print $4 " " $5 }' | sort -u)
+[ "$stamps" = "$(date -u -d "@$(dpkg-parsechangelog -l "$changelog" -S Timestamp)" '+%F %T')" ] ||
+  fail "the package from a source archive has other time stamps than the changelog's: $stamps"
 echo "package test passed"

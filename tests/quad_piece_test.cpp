@@ -193,7 +193,7 @@ TEST_F(QuadPieceDrawTest, PatternsAlternateTheTwoColoursOverTheCells) {
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         for (int i = 0; i < c.divisions; ++i) {
             for (int j = 0; j < c.divisions; ++j) {
-                const char expected = c.cells[i * c.divisions + j];
+                const char expected = c.cells[static_cast<std::size_t>(i * c.divisions + j)];
                 EXPECT_TRUE(colorNear(cellPixel(c.divisions, i, j),
                                       expected == 'A' ? colorA : colorB))
                     << "cell " << i << ", " << j;

@@ -11,7 +11,7 @@ namespace {
 // An element that knows whether it is still alive.
 class Marker : public CourseElement {
 public:
-    explicit Marker(bool* alive) : alive(alive) { *alive = true; }
+    explicit Marker(bool* aliveFlag) : alive(aliveFlag) { *alive = true; }
     ~Marker() override { *alive = false; }
     bool touches(const CourseElement*) const override { return false; }
     Vector3 normal() const override { return Vector3(0, 1, 0); }

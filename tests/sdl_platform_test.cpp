@@ -31,7 +31,7 @@ long recordingProcedure(const Event& event) {
 // Sets or clears an environment variable for one test and puts it back.
 class ScopedEnvironment {
 public:
-    ScopedEnvironment(const char* name, const char* value) : name(name) {
+    ScopedEnvironment(const char* variable, const char* value) : name(variable) {
         if (const char* old = std::getenv(name)) {
             saved = old;
         }

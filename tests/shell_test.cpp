@@ -36,10 +36,14 @@ Event plain(Message message) {
 }
 
 // Runs the shell on the scripted platform with hooks that write what the
-// game sees into a log: "setup", "frame N", and the delivered events.
-class ShellLoop : public ::testing::Test {
+// game sees into a log: "setup", "frame N", "repaint" and the delivered
+// events. The resize rule sets the viewport of a real OpenGL context.
+class ShellLoop : public GlContextTest {
 protected:
-    void SetUp() override { resetGameState(platform); }
+    void SetUp() override {
+        GlContextTest::SetUp();
+        resetGameState(platform);
+    }
 
     int run() {
         GameHooks hooks;
@@ -63,6 +67,7 @@ protected:
         hooks.mouse = [this](Message message, int x, int y) {
             log.push_back(describe(message) + " " + std::to_string(x) + " " + std::to_string(y));
         };
+        hooks.repaint = [this] { log.push_back("repaint"); };
         return runShell(platform, hooks);
     }
 
@@ -144,6 +149,31 @@ TEST_F(ShellLoop, KeepsACloseTakenWhileTheBallMovesAndDropsEverythingElse) {
                                                  "frame 4", "frame 5", "frame 6"}));
         EXPECT_EQ(platform.deleted, std::vector<RenderContext>{ScriptedPlatform::context()});
     }
+}
+
+// A new size and a lost picture are not the player's: they reach the window
+// procedure when they are taken, before that frame, while the ball moves too.
+TEST_F(ShellLoop, GivesTheWindowSystemsEventsToTheWindowAtOnceWhileTheBallMoves) {
+    platform.events = {key(Message::KeyDown, VirtualKey::left),
+                       Event{Message::Size, 0, packWords(70, 60)}, plain(Message::Paint),
+                       Event{Message::LeftButtonDown, 0, packWords(5, 6)},
+                       Event{Message::Size, 0, packWords(50, 40)}};
+    onFrame = [this](int frame) {
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        log.push_back("viewport " + std::to_string(viewport[2]) + " " +
+                      std::to_string(viewport[3]));
+        ballMoving = frame <= 4;
+        if (frame == 6) {
+            platform.postQuit(0);
+        }
+    };
+
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "setup", "frame 1", "viewport 400 400", "frame 2", "viewport 70 60",
+                       "repaint", "frame 3", "viewport 70 60", "frame 4", "viewport 70 60",
+                       "frame 5", "viewport 50 40", "frame 6", "viewport 50 40"}));
 }
 
 TEST_F(ShellLoop, EscapeClosesAtRestAndOtherKeysReachTheGame) {

@@ -36,8 +36,8 @@ Colour colourAt(int column, int row) {
 }
 
 void putU16(std::vector<unsigned char>& bytes, std::uint16_t value) {
-    bytes.push_back(value & 0xFF);
-    bytes.push_back(value >> 8);
+    bytes.push_back(static_cast<unsigned char>(value & 0xFF));
+    bytes.push_back(static_cast<unsigned char>(value >> 8));
 }
 
 void putU32(std::vector<unsigned char>& bytes, std::uint32_t value) {

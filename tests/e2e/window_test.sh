@@ -6,8 +6,9 @@
 # must appear at (100, 100) and keep running; a window manager's close
 # request, Escape and SIGTERM must each end it with status 0, and so must a
 # close sent while the ball rolls (once it rests), a close after a flood of
-# pointer moves, a close after the window was made 32767 x 32767 (with and
-# without a window manager), and SIGTERMs sent while it ends.
+# pointer moves, a close after the window was made 32767 x 32767 at rest or
+# while the ball rolls (with and without a window manager), and SIGTERMs sent
+# while it ends. A resize while the ball rolls must reach the scene at once.
 set -euo pipefail
 # shellcheck source=scripts/lib/xvfb.sh
 source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
@@ -147,38 +148,100 @@ until_still() {
   fail "the picture did not settle within ten seconds"
 }
 
-# Makes the game's window 32767 x 32767 once the ball has settled at the
-# tee; the window must stay at 8192 and close with status 0. (A resize that
-# lands between the reading of the window's size and the drawing of a frame
-# while the ball rolls can still reach the renderer first: no window manager
-# is there to refuse it.)
+# Two swing steps down and the strike: the ball rolls for about a second.
+strike() {
+  xdotool windowfocus "$window" 2>/dev/null || true
+  for to in 250 250 250; do
+    xdotool mousemove --window "$window" 200 200 mousedown 1 \
+      mousemove --window "$window" 200 "$to" mouseup 1
+    sleep 0.2
+  done
+}
+
+# Fails if an "OpenGL Error" box is up (SDL names it in UTF-8, which xdotool
+# search does not read).
+no_error_box() {
+  if xwininfo -root -tree | grep -q '"OpenGL Error"'; then
+    fail "an \"OpenGL Error\" box appeared: $(cat "$work/stderr")"
+  fi
+}
+
+# Makes the game's window 32767 x 32767, once the ball has settled at the
+# tee or DELAY seconds after a strike, while the ball rolls; the window must
+# be held at 8192 without an error and close with status 0. While the ball
+# rolls the renderer can take the huge size at any frame, before the game
+# hears of it.
 huge_window() {
+  local delay=$1
   start_game
   until_still
+  if [ -n "$delay" ]; then
+    strike
+    sleep "$delay"
+  fi
   xdotool windowsize "$window" 32767 32767
   sleep 1
   kill -0 "$pid" 2>/dev/null || fail "the game ended in the huge window: $(cat "$work/stderr")"
+  no_error_box
   xwininfo -id "$window" | grep -q "Width: 8192" ||
     fail "the window was not held at 8192: $(xwininfo -id "$window")"
+  # At 8192 x 8192 a frame takes half a second: back to a small window, the
+  # roll ends soon, and the close is carried out once it has.
+  xdotool windowsize "$window" 400 400
   "$send_close" "$window"
   wait_for_end
   [ "$status" -eq 0 ] || fail "closing the huge window gave status $status"
 }
 
+# Resizes the game's window to 700 x 600 while the ball rolls: the frames
+# from then on must be drawn at the new size, which a picture of the settled
+# game shows against the one drawn after a resize at rest.
+resize_while_rolling() {
+  start_game
+  until_still
+  strike
+  xdotool windowsize "$window" 700 600
+  until_still
+  import -window "$window" "$work/rolled.png"
+  xdotool windowsize "$window" 701 600
+  sleep 0.3
+  xdotool windowsize "$window" 700 600
+  until_still
+  import -window "$window" "$work/fresh.png"
+  # The scene between the text at the top and the hint at the bottom.
+  local differing
+  differing=$(compare -metric AE -crop 700x360+0+120 "$work/rolled.png" "$work/fresh.png" \
+    null: 2>&1 || true)
+  [ "$differing" = 0 ] ||
+    fail "after a resize while the ball rolled, $differing pixels differ from the picture at that size"
+  "$send_close" "$window"
+  wait_for_end
+  [ "$status" -eq 0 ] || fail "closing the resized window gave status $status"
+}
+
 # Without a window manager nothing holds a window to its maximum size, so
 # the game puts it back itself; with one, the manager keeps to the maximum.
 echo "== a 32767 x 32767 window, without a window manager"
-huge_window
-echo "put back to 8192, closed with status 0"
+huge_window ""
+for delay in 0.1 0.3 0.5 0.7; do
+  huge_window "$delay"
+done
+echo "put back to 8192 at rest and 0.1 to 0.7 s into a roll, closed with status 0"
 
-echo "== a 32767 x 32767 window, under a window manager"
+echo "== a resize while the ball rolls, without a window manager"
+resize_while_rolling
+echo "drawn at the new size"
+
+echo "== under a window manager: a 32767 x 32767 window, and a resize while the ball rolls"
 openbox >/dev/null 2>&1 &
 manager=$!
 sleep 1
-huge_window
+huge_window ""
+huge_window 0.3
+resize_while_rolling
 kill "$manager"
 wait "$manager" 2>/dev/null || true
-echo "capped at 8192, closed with status 0"
+echo "capped at 8192, drawn at the new size, closed with status 0"
 
 echo "== SIGTERMs while the game ends"
 for run in 1 2 3 4 5; do

@@ -48,11 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(header.biBitCount == 24 && header.biCompression == 0);
         require(header.biWidth > 0 && header.biWidth <= maxBitmapSide);
         require(header.biHeight > 0 && header.biHeight <= maxBitmapSide);
-        require(pixels.size() == paddedRowSize(header.biWidth) * header.biHeight);
+        require(pixels.size() ==
+                paddedRowSize(header.biWidth) * static_cast<std::size_t>(header.biHeight));
         require(pixels.size() <= size);
         // The pixels start past both headers.
         const std::uint32_t pixelOffset =
-            data[10] | data[11] << 8 | data[12] << 16 | static_cast<std::uint32_t>(data[13]) << 24;
+            static_cast<std::uint32_t>(data[10]) | static_cast<std::uint32_t>(data[11]) << 8 |
+            static_cast<std::uint32_t>(data[12]) << 16 | static_cast<std::uint32_t>(data[13]) << 24;
         require(header.biSize >= 40 && pixelOffset >= headersSize);
         require(pixelOffset >= 14 + static_cast<std::uint64_t>(header.biSize));
     }

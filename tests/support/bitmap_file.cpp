@@ -36,14 +36,16 @@ BitmapFile BitmapFile::picture(int width, int height) {
     file.header.biHeight = height;
     file.header.biPlanes = 1;
     file.header.biBitCount = 24;
-    file.header.biSizeImage = static_cast<std::uint32_t>(rowSize * height);
+    file.header.biSizeImage =
+        static_cast<std::uint32_t>(rowSize * static_cast<std::size_t>(height));
     file.header.biXPelsPerMeter = 2835;
     file.header.biYPelsPerMeter = 2835;
-    file.pixelData.assign(rowSize * height, 0xEE);
+    file.pixelData.assign(rowSize * static_cast<std::size_t>(height), 0xEE);
     for (int row = 0; row < height; ++row) {
         for (int column = 0; column < width; ++column) {
             const std::array<unsigned char, 3> rgb = testColour(column, row);
-            unsigned char* pixel = &file.pixelData[row * rowSize + column * 3];
+            unsigned char* pixel = &file.pixelData[static_cast<std::size_t>(row) * rowSize +
+                                                   static_cast<std::size_t>(column) * 3];
             pixel[0] = rgb[2];
             pixel[1] = rgb[1];
             pixel[2] = rgb[0];

@@ -64,7 +64,7 @@ std::array<int, 3> GlContextTest::pixel(int x, int y) {
 
 ::testing::AssertionResult colorNear(const std::array<int, 3>& actual,
                                      const std::array<int, 3>& expected, int tolerance) {
-    for (int channel = 0; channel < 3; ++channel) {
+    for (std::size_t channel = 0; channel < 3; ++channel) {
         if (std::abs(actual[channel] - expected[channel]) > tolerance) {
             return ::testing::AssertionFailure()
                    << "colour (" << actual[0] << ", " << actual[1] << ", " << actual[2]

@@ -9,7 +9,7 @@
 // which a piece does only once the ball has passed the bounding test.
 class ProbeBall : public CourseElement {
 public:
-    ProbeBall(Vector3 at, double radius) : at(at), size(radius) {}
+    ProbeBall(Vector3 centre, double radius) : at(centre), size(radius) {}
 
     bool touches(const CourseElement*) const override { return false; }
     Vector3 normal() const override { return Vector3(0, 0, 0); }

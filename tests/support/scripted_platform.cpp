@@ -107,6 +107,14 @@ void ScriptedPlatform::swapBuffers(DeviceContext) {
     ++swaps;
 }
 
+bool ScriptedPlatform::drawableFits() {
+    if (oversizedChecks > 0) {
+        --oversizedChecks;
+        return false;
+    }
+    return true;
+}
+
 std::int64_t ScriptedPlatform::counterFrequency() {
     return frequency;
 }

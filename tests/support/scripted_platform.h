@@ -23,6 +23,8 @@ public:
     std::int64_t ticksPerReading = 1;
     // Ticks each sleep lasts beyond what it was asked for.
     std::int64_t oversleep = 0;
+    // How many drawableFits calls still answer that the window is too large.
+    int oversizedChecks = 0;
 
     // The events still to be taken; postQuit appends to it.
     std::deque<Event> events;
@@ -63,6 +65,7 @@ public:
     bool makeCurrent(DeviceContext surface, RenderContext context) override;
     void deleteRenderContext(RenderContext context) override;
     void swapBuffers(DeviceContext surface) override;
+    bool drawableFits() override;
 
     std::int64_t counterFrequency() override;
     std::int64_t counter() override;
