@@ -10,6 +10,9 @@
 
 namespace {
 
+// World units between the ground under the ball and the line: enough for the
+// depth buffer to keep the line above the grass at any distance in view.
+constexpr double lineHeight = 0.03;
 // A swing step down to the bottom: every strike's swing speed has this sign,
 // and the direction does not depend on its size.
 constexpr double strikeSwing = -10.0;
@@ -28,7 +31,7 @@ AimLine aimLine(const CourseElement& restingBall) {
     Vector3 direction(stroke.x, 0, stroke.z);
     direction.setLength(aimLineLength);
     const Vector3 at = restingBall.position();
-    const Vector3 from(at.x, at.y - restingBall.radius() + groundLineHeight, at.z);
+    const Vector3 from(at.x, at.y - restingBall.radius() + lineHeight, at.z);
     return AimLine{from, from + direction};
 }
 

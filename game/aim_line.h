@@ -15,10 +15,6 @@ struct AimLine {
 
 // World units from the ball's centre to the line's far end.
 constexpr double aimLineLength = 1.5;
-// World units between the ground under the ball and a line drawn on it:
-// enough for the depth buffer to keep the line above the grass at any
-// distance in view.
-constexpr double groundLineHeight = 0.03;
 
 // Pixels: the width of a line on the ground in the current viewport, which
 // follows the window's size.

@@ -18,7 +18,8 @@ namespace {
 
 const int longestPreviewFrames = static_cast<int>(std::lround(longestPreviewSeconds / frameTime));
 
-// World units: the ring where the path ends, a little wider than the ball.
+// World units: the ring around the ball where the path ends, a little wider
+// than the ball.
 constexpr double ringRadius = 0.15;
 constexpr int ringSegments = 32;
 
@@ -34,10 +35,6 @@ struct Flown {
 std::optional<Flown> lastFlown;
 int flights = 0;
 bool shown = true;
-
-Vector3 onTheGround(const Vector3& centre, double radius) {
-    return Vector3(centre.x, centre.y - radius + groundLineHeight, centre.z);
-}
 
 bool sameStart(const Flown& flown, const Scene& scene, const Ball& restingBall,
                const Vector3& velocity) {
@@ -64,13 +61,13 @@ StrokePreview flyStroke(Scene& scene, const Ball& restingBall, Vector3 velocity)
 
     StrokePreview preview;
     preview.path.reserve(static_cast<std::size_t>(longestPreviewFrames) + 1);
-    preview.path.push_back(onTheGround(flying.position(), flying.radius()));
+    preview.path.push_back(flying.position());
     // One frame each, in the frame's order: the motion rule steps a moving
     // ball, then the send-back rules; a ball stopped by its step is at rest,
     // and on the cup when the next frame's win test finds it there.
     for (int frame = 0; frame < longestPreviewFrames; ++frame) {
         flightMover.step();
-        preview.path.push_back(onTheGround(flying.position(), flying.radius()));
+        preview.path.push_back(flying.position());
         const SendBack rule = sendBackRule(scene, flying);
         if (rule != SendBack::none) {
             preview.end = rule == SendBack::hazard ? StrokeEnd::water : StrokeEnd::offCourse;

@@ -14,8 +14,10 @@ enum class StrokeEnd { rest, cup, water, offCourse, stillMoving };
 // The next stroke as the game would play it: a second ball, not in the scene,
 // flown by the game's own mover and rules through the scene's pieces.
 struct StrokePreview {
-    // The line drawn over the ground: the ball's centre, brought down to just
-    // above the ground under it, where the stroke starts and after every frame.
+    // The line drawn over the ground: the ball's centre where the stroke
+    // starts and after every frame. Not its lowest point: a bouncing or
+    // resting ball sinks into the grass by up to half its size, and a line
+    // under the grass would be hidden.
     std::vector<Vector3> path;
     StrokeEnd end = StrokeEnd::stillMoving;
     // The ball's centre in the frame that ends the stroke: its rest point, or
@@ -62,7 +64,8 @@ bool strokePreviewShown();
 std::vector<std::string> strokePreviewLines(const StrokePreview& preview);
 
 // Draws the path with the scene's depth test, so that walls hide it, and a
-// ring where it ends, in a width that follows the window's size. Leaves every
+// ring around the ball where it ends, in a width that follows the window's
+// size. Leaves every
 // OpenGL state as it found it.
 void drawStrokePreview(const StrokePreview& preview);
 

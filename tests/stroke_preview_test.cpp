@@ -84,10 +84,6 @@ protected:
     }
 };
 
-Vector3 onTheGround(const Vector3& centre) {
-    return Vector3(centre.x, centre.y - 0.1 + groundLineHeight, centre.z);
-}
-
 TEST_F(StrokePreviewTest, EndsWhereTheRealStrokeEndsToTheLastBit) {
     // A round from the tee, each stroke from where the last one ended: into
     // the water from the tee, from the start point the water sends the ball
@@ -133,14 +129,14 @@ TEST_F(StrokePreviewTest, EndsWhereTheRealStrokeEndsToTheLastBit) {
         EXPECT_EQ(preview.end, c.end);
         ASSERT_EQ(preview.path.size(), real.size() + 1) << "frames of the flight";
         for (std::size_t frame = 0; frame + 1 < real.size(); ++frame) {
-            ASSERT_EQ(preview.path[frame + 1], onTheGround(real[frame])) << "frame " << frame;
+            ASSERT_EQ(preview.path[frame + 1], real[frame]) << "frame " << frame;
         }
         if (c.end == StrokeEnd::water) {
             expectExactly(ball->position(), startPoint);
         } else {
             // The re-aim puts the camera's target on the resting ball.
             expectExactly(preview.endPoint, camera.target());
-            EXPECT_EQ(preview.path.back(), onTheGround(real.back()));
+            EXPECT_EQ(preview.path.back(), real.back());
             EXPECT_EQ(platform.boxes.size(), boxes + (c.end == StrokeEnd::cup ? 1 : 0));
         }
         if (c.end == StrokeEnd::cup) {
