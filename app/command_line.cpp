@@ -2,12 +2,14 @@
 
 #include <cstring>
 
+#include "game/replay.h"
+
 namespace {
 
 constexpr const char* programName = "quindle-golf";
 
 constexpr const char* usage =
-    "Usage: quindle-golf [--help | --version]\n"
+    "Usage: quindle-golf [--help | --version | --replay FILE | --verify FILE]\n"
     "Mini-golf with one hole, in a window of its own.\n"
     "\n"
     "Controls:\n"
@@ -19,11 +21,21 @@ constexpr const char* usage =
     "  P                  show or hide the path of the next stroke (shown at the\n"
     "                     start) in place of the aim line\n"
     "  F1, H              show or hide the controls on screen\n"
+    "  V                  watch your best round; any key or click stops it\n"
     "  Esc, or closing the window, quits.\n"
     "\n"
     "Options:\n"
     "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n";
+    "  --version  show the version and exit\n"
+    "  --replay FILE  open the window and play the round that FILE holds\n"
+    "  --verify FILE  check without a window that FILE's inputs hole the ball in\n"
+    "                 the strokes it claims: status 0 if they do, 1 if not, 2 for\n"
+    "                 a file that cannot be read\n"
+    "\n"
+    "Every won round is kept as a replay in $XDG_STATE_HOME/quindle-golf/\n"
+    "(~/.local/state/quindle-golf/ by default): last-round.replay, and\n"
+    "best-round.replay for the best. Send one to anyone: quindle-golf --verify\n"
+    "checks its score and quindle-golf --replay shows it.\n";
 
 }  // namespace
 
@@ -40,10 +52,22 @@ std::optional<int> answerCommandLine(int argc, const char* const* argv, std::ost
         out << programName << ' ' << QUINDLE_VERSION << '\n';
         return 0;
     }
+    if (argc == 3 && std::strcmp(argv[1], "--verify") == 0) {
+        return verifyReplayFile(argv[2], out, err);
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--replay") == 0) {
+        const ReplayReading reading = readReplayFile(argv[2]);
+        if (!reading.error.empty()) {
+            err << programName << ": " << reading.error << '\n';
+            return 2;
+        }
+        watchReplay(reading.replay);
+        return std::nullopt;
+    }
     if (argc == 2) {
         err << programName << ": unknown argument '" << argv[1] << "'\n";
     } else {
-        err << programName << ": takes at most one argument\n";
+        err << programName << ": takes one option, and a file after --replay or --verify\n";
     }
     err << usage;
     return 2;

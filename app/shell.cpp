@@ -8,6 +8,7 @@
 #include "app/icon.h"
 #include "app/process_state.h"
 #include "game/scene.h"
+#include "game/settings.h"
 
 namespace {
 
@@ -22,6 +23,9 @@ constexpr double wakeMarginSeconds = 0.0002;
 constexpr int framesPerSecond = 60;
 
 constexpr int windowIconSide = 64;  // pixels
+
+// The window's size at the first run, in the desktop's logical units.
+constexpr int firstWindowSide = 400;
 
 class CurrentGame {
 public:
@@ -63,10 +67,32 @@ long onSize(std::uint32_t size) {
     return 0;
 }
 
+// The window as the settings keep it, and the settings' other fields as
+// they are.
+void keepWindowSettings() {
+    const std::string file = settingsFile();
+    const Settings kept = readSettings(file);
+    Settings settings = kept;
+    const WindowSize size = platform().windowedSize();
+    settings.windowWidth = size.width;
+    settings.windowHeight = size.height;
+    settings.fullscreen = platform().fullscreen();
+    if (settings == kept) {
+        return;
+    }
+    const std::string why = writeSettings(file, settings);
+    if (!why.empty()) {
+        std::cerr << "Quindle Golf: cannot keep the window's size: " << why << '\n';
+    }
+}
+
 // The window and its device context stay until the process ends; only the
 // rendering context goes. A second close before the quit is taken finds no
 // context left to delete.
 long onClose() {
+    if (renderContext != nullptr) {
+        keepWindowSettings();
+    }
     platform().makeCurrent(deviceContext, nullptr);
     if (renderContext != nullptr) {
         platform().deleteRenderContext(renderContext);
@@ -86,8 +112,14 @@ int runShell(Platform& platform, const GameHooks& game) {
     if (!platform.registerWindowClass(WindowClass{"MyClass", windowProc})) {
         return failStart("cannot start the window system", platform);
     }
-    const WindowSpec windowSpec{"MyClass", "Quindle Golf", 100, 100, 400, 400, true,
+    // The window opens as the last run left it; the platform caps the size.
+    const Settings settings = readSettings(settingsFile());
+    const bool sizeKept = settings.windowWidth > 0 && settings.windowHeight > 0;
+    WindowSpec windowSpec{"MyClass", "Quindle Golf", 100, 100,
+                          sizeKept ? settings.windowWidth : firstWindowSide,
+                          sizeKept ? settings.windowHeight : firstWindowSide, true,
                           PixelFormat{true, 32, 16}, drawIcon(windowIconSide)};
+    windowSpec.fullscreen = settings.fullscreen;
     if (!platform.createWindow(windowSpec)) {
         return failStart("cannot open the window", platform);
     }
@@ -95,9 +127,11 @@ int runShell(Platform& platform, const GameHooks& game) {
         return 1;
     }
 
-    // A close request taken while the ball moves, carried out in the first
-    // frame that finds it at rest: every other event of that time is dropped.
+    // A close request or an Escape taken while the ball moves, carried out in
+    // the first frame that finds it at rest: every other event of that time
+    // is dropped.
     bool closeKept = false;
+    bool escapeKept = false;
     for (;;) {
         // While nothing can change, the iteration waits for its event; the
         // frame that follows paces as ever, so after a long wait it comes at
@@ -118,13 +152,18 @@ int runShell(Platform& platform, const GameHooks& game) {
         }
         paceFrame(framesPerSecond);
         game.frame(scene);
-        if (ballMoving) {
+        if (ballMoving && !(game.takesEventsWhileMoving && game.takesEventsWhileMoving())) {
             closeKept = closeKept || (playerInput && asksToClose(event));
+            escapeKept = escapeKept || (playerInput && isEscape(event));
             continue;
         }
         if (closeKept) {
             closeKept = false;
+            escapeKept = false;
             platform.dispatchEvent(Event{Message::CloseRequest, 0, 0});
+        } else if (escapeKept) {
+            escapeKept = false;
+            platform.dispatchEvent(Event{Message::KeyDown, VirtualKey::escape, 0});
         }
         if (playerInput) {
             platform.dispatchEvent(event);
@@ -137,9 +176,27 @@ bool fromWindowSystem(const Event& event) {
 }
 
 bool asksToClose(const Event& event) {
-    return event.message == Message::CloseRequest ||
-           (event.message == Message::KeyDown && event.wParam == VirtualKey::escape);
+    return event.message == Message::CloseRequest;
 }
+
+bool isEscape(const Event& event) {
+    return event.message == Message::KeyDown && event.wParam == VirtualKey::escape &&
+           (event.lParam & KeyFlag::keyRepeat) == 0;
+}
+
+namespace {
+
+// F11, or Enter with Alt held, going down: the window covers the desktop or
+// goes back to its size before.
+bool togglesFullscreen(const Event& event) {
+    if (event.message != Message::KeyDown || (event.lParam & KeyFlag::keyRepeat) != 0) {
+        return false;
+    }
+    return event.wParam == VirtualKey::f11 ||
+           (event.wParam == VirtualKey::enter && (event.lParam & KeyFlag::altHeld) != 0);
+}
+
+}  // namespace
 
 long windowProc(const Event& event) {
     switch (event.message) {
@@ -151,8 +208,16 @@ long windowProc(const Event& event) {
             return onClose();
         case Message::KeyDown:
             if (event.wParam == VirtualKey::escape) {
-                // Escape closes, as the window manager's close button does.
-                return platform().defaultHandling(Event{Message::CloseRequest, 0, 0});
+                // Escape closes, as the window manager's close button does,
+                // once the game agrees; a held Escape is one press.
+                if (isEscape(event) &&
+                    (currentGame == nullptr || !currentGame->escape || currentGame->escape())) {
+                    return platform().defaultHandling(Event{Message::CloseRequest, 0, 0});
+                }
+                return 0;
+            }
+            if (togglesFullscreen(event)) {
+                platform().setFullscreen(!platform().fullscreen());
             }
             if (currentGame != nullptr) {
                 currentGame->key(event.message, event.wParam);

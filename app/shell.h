@@ -22,6 +22,11 @@ struct GameHooks {
     std::function<bool(Scene&)> still;
     // The window system asks for the window to be drawn again (Paint).
     std::function<void()> repaint;
+    // Whether the game takes events while the ball moves (a replay being
+    // watched stops at any key); without it, it takes none.
+    std::function<bool()> takesEventsWhileMoving;
+    // Escape went down: whether the game quits now; without it, it does.
+    std::function<bool()> escape;
 };
 
 // The longest the loop waits for an event while the game is still: a
@@ -39,9 +44,12 @@ long windowProc(const Event& event);
 // the ball moves too, unlike the player's input, which waits for the ball.
 bool fromWindowSystem(const Event& event);
 
-// A close request: the window manager's close button, a termination signal,
-// or the Escape key going down.
+// A close request: the window manager's close button or a termination signal.
 bool asksToClose(const Event& event);
+
+// The Escape key going down, not repeated: the game's hook decides whether it
+// quits.
+bool isEscape(const Event& event);
 
 // Returns once a frame's worth of counter ticks has passed since the
 // previous wait ended (or since setup ended). Sleeps for most of the wait.

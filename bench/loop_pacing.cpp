@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     }
     SdlPlatform platform;
     const int status = runShell(platform, GameHooks{setup, frame, [](Message, std::uint64_t) {},
-                                                    [](Message, int, int) {}, {}, {}});
+                                                    [](Message, int, int) {}, {}, {}, {}});
     if (status == 0 && run.waitEnds.size() > 2) {
         report();
     }

@@ -186,6 +186,12 @@ void Club::reset() {
     aimDegrees = 0;
 }
 
+void Club::restoreAngles(double aim, double swing, double previousSwing) {
+    aimDegrees = aim;
+    swingDegrees = swing;
+    previousSwingDegrees = previousSwing;
+}
+
 void Club::turn(double degrees) {
     aimDegrees = aimDegrees + degrees;
 }

@@ -33,6 +33,9 @@ public:
     void setPosition(Vector3 position);
     // Aim angle 0, swing angle and previous swing angle 26.
     void reset();
+    // The three angles as they were read from the club: a replay watched in
+    // the middle of a round gives the club back as it was.
+    void restoreAngles(double aim, double swing, double previousSwing);
     // Adds degrees to the aim angle, which is never brought into a range.
     void turn(double degrees);
     // Adds degrees to the swing angle, kept within 6 to 135; remembers the

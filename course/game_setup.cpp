@@ -23,12 +23,9 @@ std::vector<std::unique_ptr<BallMover>> madeMovers;
 
 }  // namespace
 
-int setupGame(Scene& scene) {
+void setupCourse(Scene& scene) {
     const Vector3 darkGreen(0, 0.75, 0);
     const Vector3 green(0, 1, 0);
-
-    glClearColor(0, 0, 0, 0);
-    glEnable(GL_DEPTH_TEST);
 
     ball = new Ball();
     scene.add(ball);
@@ -42,6 +39,13 @@ int setupGame(Scene& scene) {
         madeElements.emplace_back(element);
     }
     madeMovers.emplace_back(mover);
+}
+
+int setupGame(Scene& scene) {
+    glClearColor(0, 0, 0, 0);
+    glEnable(GL_DEPTH_TEST);
+    setupCourse(scene);
+
     // Nothing of this game is on screen yet.
     redrawWindow();
 

@@ -8,6 +8,11 @@ class Scene;
 // the game until the process ends; the scene, ball and mover only refer to it.
 int setupGame(Scene& scene);
 
+// The course part of setupGame, which touches neither OpenGL nor the
+// platform: the ball on the start point, the mover and the 66 pieces. A
+// replay is checked on it without a window.
+void setupCourse(Scene& scene);
+
 // Deletes everything the setups made and clears ball and mover. The game
 // never calls it; resetGameState does, between tests.
 void deleteGameObjects();

@@ -38,6 +38,10 @@ Motion applyMotionRule(BallMover& ballMover, bool& moving);
 // reset at the ball and aimed at the hole.
 void reAim(const CourseElement& restingBall);
 
+// The win rule, tested in every frame after the motion rule: the ball rests
+// on the hole.
+bool restsInHole(const CourseElement& ballElement, bool moving);
+
 // The rule that sent the ball back to the start point in a frame, if any.
 enum class SendBack { none, hazard, offCourse };
 

@@ -20,6 +20,8 @@ struct OverlayPicture {
     std::string notice;  // empty when none is up
     bool help = false;
     bool hint = false;
+    bool replay = false;  // a replay plays: says so where the hint goes
+    std::string banner;  // the round's result, above the ball; empty when none
     bool aimShown = false;
     AimLine aim;
 
@@ -42,6 +44,17 @@ void toggleHelp();
 // The ball was sent back at this counter reading: a notice says why for two
 // seconds. No notice for SendBack::none.
 void noticeSendBack(SendBack rule, std::int64_t now);
+
+// Escape was pressed with a round under way: "Press Esc again to quit" for
+// three seconds.
+void askToQuit(std::int64_t now);
+
+// Whether that notice is still up: a second Escape now quits.
+bool quitAsked(std::int64_t now);
+
+// A line over the scene, above the ball (the round's result at a win),
+// until it is set to empty.
+void showBanner(const std::string& text);
 
 // What the overlay shows at this counter reading, with the words of the next
 // stroke's preview when it is shown (not null). The aim line shows while the

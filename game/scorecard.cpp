@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "game/best_round.h"
+#include "game/replay.h"
 
 namespace {
 
@@ -10,7 +11,8 @@ int strokes = 0;
 int best = 0;
 // Where the best round is kept, from the start of the run.
 std::string bestFile;
-// A failed write is reported once a run.
+// A failed write is reported once a run: the best round's and its replays'
+// files share a folder, and mostly its fault.
 bool writeFailureReported = false;
 
 // The fewer of two rounds, where 0 is no round.
@@ -37,25 +39,36 @@ void startScorecard() {
     bestFile = bestRoundFile();
     best = readBestRound(bestFile);
     writeFailureReported = false;
+    startRecording();
 }
 
 void countStroke() {
     ++strokes;
 }
 
+void startNewRound() {
+    strokes = 0;
+    startRecording();
+}
+
 int strokesThisRound() {
     return strokes;
+}
+
+void resumeRound(int strokesSoFar) {
+    strokes = strokesSoFar;
 }
 
 int bestRound() {
     return best;
 }
 
-std::string finishRound() {
+RoundResult finishRound() {
     const int won = strokes;
     // Another run of the game may have kept a better round meanwhile.
     const int kept = readBestRound(bestFile);
-    best = fewer(fewer(best, kept), won <= mostBestStrokes ? won : 0);
+    const int before = fewer(best, kept);
+    best = fewer(before, won <= mostBestStrokes ? won : 0);
     if (best != kept && best != 0) {
         const std::string why = writeBestRound(bestFile, best);
         if (!why.empty() && !writeFailureReported) {
@@ -63,9 +76,16 @@ std::string finishRound() {
             std::cerr << "Quindle Golf: cannot keep the best round: " << why << '\n';
         }
     }
-    strokes = 0;
-    return "You win!\n" + strokesText(won) + " (par " + std::to_string(par) + "). Best: " +
-           bestText() + ".";
+    // A round that only equals the best leaves the best round's replay alone.
+    const bool newBest = best == won && best != before;
+    const std::string replayWhy = keepWonRound(won, newBest);
+    if (!replayWhy.empty() && !writeFailureReported) {
+        writeFailureReported = true;
+        std::cerr << "Quindle Golf: cannot keep the round's replay: " << replayWhy << '\n';
+    }
+    const std::string result = strokesText(won) + " (par " + std::to_string(par) + ")";
+    return {"In the cup! " + result + (newBest ? " \u2013 a new best" : " \u2013 best " + bestText()),
+            "You win!\n" + result + ". Best: " + bestText() + "."};
 }
 
 std::vector<std::string> scorecardLines() {

@@ -74,7 +74,7 @@ StrokePreview flyStroke(Scene& scene, const Ball& restingBall, Vector3 velocity)
             break;
         }
         if (flightMover.ballSpeed() == 0.0) {
-            preview.end = hole.touches(&flying) ? StrokeEnd::cup : StrokeEnd::rest;
+            preview.end = restsInHole(flying, false) ? StrokeEnd::cup : StrokeEnd::rest;
             break;
         }
     }

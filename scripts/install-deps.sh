@@ -4,7 +4,14 @@
 #   scripts/install-deps.sh play      what building and running the game needs
 #   scripts/install-deps.sh package   that, plus what making the Debian package needs
 #   scripts/install-deps.sh test      all that, plus the test, benchmark and fuzzing tools
+# With --missing first, it only prints the packages it would install, one a line.
 set -euo pipefail
+
+list_only=
+if [ "${1:-}" = --missing ]; then
+  list_only=1
+  shift
+fi
 
 play_packages=(
   g++ cmake make pkg-config
@@ -31,12 +38,17 @@ case "${1:-play}" in
   *) echo "usage: $0 [play|package|test]" >&2; exit 2 ;;
 esac
 
+# One question to dpkg for all of them keeps a start with nothing to install quick.
+installed=" $(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${wanted[@]}" 2>/dev/null |
+  awk '$1 == "ii" { printf "%s ", $2 }' || true)"
 missing=()
 for package in "${wanted[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$package")
-  fi
+  [[ "$installed" == *" $package "* ]] || missing+=("$package")
 done
+if [ -n "$list_only" ]; then
+  [ ${#missing[@]} -eq 0 ] || printf '%s\n' "${missing[@]}"
+  exit 0
+fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing: ${missing[*]}"

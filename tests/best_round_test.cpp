@@ -103,7 +103,8 @@ TEST(BestRoundTest, AWinKeepsTheBestRoundWhateverTheFileHeld) {
             writeFile(best, text);
         };
     };
-    const std::vector<std::string> justTheFile = {"best"};
+    // The best round's file, and the won round kept as the last and the best.
+    const std::vector<std::string> justTheFile = {"best", "best-round.replay", "last-round.replay"};
     const Case cases[] = {
         {"no file", [](const std::string&) {}, 0, "4\n", "4 strokes (par 5). Best: 4.", false,
          justTheFile},
@@ -121,14 +122,14 @@ TEST(BestRoundTest, AWinKeepsTheBestRoundWhateverTheFileHeld) {
          justTheFile},
         {"no newline", file("7"), 7, "4\n", "4 strokes (par 5). Best: 4.", false, justTheFile},
         {"a better round", file("3\n"), 3, "3\n", "4 strokes (par 5). Best: 3.", false,
-         justTheFile},
+         {"best", "last-round.replay"}},
         {"a leftover temporary file",
          [](const std::string& best) {
              fs::create_directories(fs::path(best).parent_path());
              writeFile(best, "6\n");
              writeFile(best + ".Xy12Ab", "6");
          },
-         6, "4\n", "4 strokes (par 5). Best: 4.", false, {"best", "best.Xy12Ab"}},
+         6, "4\n", "4 strokes (par 5). Best: 4.", false, {"best", "best-round.replay", "best.Xy12Ab", "last-round.replay"}},
         {"a named pipe",
          [](const std::string& best) {
              fs::create_directories(fs::path(best).parent_path());
@@ -159,7 +160,8 @@ TEST(BestRoundTest, AWinKeepsTheBestRoundWhateverTheFileHeld) {
             for (int stroke = 0; stroke < 4; ++stroke) {
                 countStroke();
             }
-            EXPECT_EQ(finishRound(), std::string("You win!\n") + c.winText);
+            EXPECT_EQ(finishRound().box, std::string("You win!\n") + c.winText);
+            startNewRound();
         }
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), c.reported ? 1 : 0) << said;

@@ -14,12 +14,15 @@ unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
 
 #        arguments            status  stream  words of the text
 cases=(
-  "--help"                    0       out     "Usage: quindle-golf [--help | --version]"
+  "--help"                    0       out     "Usage: quindle-golf [--help | --version | --replay FILE | --verify FILE]"
   "--version"                 0       out     "quindle-golf $version"
   "--verbose"                 2       err     "quindle-golf: unknown argument '--verbose'"
-  "-h"                        2       err     "Usage: quindle-golf [--help | --version]"
+  "-h"                        2       err     "Usage: quindle-golf [--help | --version | --replay FILE | --verify FILE]"
   "club.bmp"                  2       err     "quindle-golf: unknown argument 'club.bmp'"
-  "--help --version"          2       err     "quindle-golf: takes at most one argument"
+  "--help --version"          2       err     "quindle-golf: takes one option, and a file after --replay or --verify"
+  "--verify"                  2       err     "quindle-golf: unknown argument '--verify'"
+  "--verify /nonexistent"     2       err     "quindle-golf: /nonexistent: No such file or directory"
+  "--replay /"                2       err     "quindle-golf: /: not a regular file"
   ""                          1       err     "no display found"
 )
 

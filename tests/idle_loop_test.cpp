@@ -75,7 +75,9 @@ protected:
                             onMouse(message, x, y);
                         },
                         [this](Scene&) { return gameIsStill(*scene); },
-                        redrawWindow};
+                        redrawWindow,
+                        {},
+                        {}};
         ASSERT_EQ(runShell(platform, hooks), 0);
     }
 

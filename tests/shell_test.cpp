@@ -1,6 +1,8 @@
 #include "app/shell.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <functional>
 #include <numeric>
@@ -12,6 +14,11 @@
 
 #include "app/icon.h"
 #include "app/process_state.h"
+#include "game/overlay.h"
+#include "game/player_input.h"
+#include "game/scorecard.h"
+#include "game/settings.h"
+#include "tests/support/bitmap_file.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/scripted_platform.h"
 
@@ -68,6 +75,7 @@ protected:
             log.push_back(describe(message) + " " + std::to_string(x) + " " + std::to_string(y));
         };
         hooks.repaint = [this] { log.push_back("repaint"); };
+        hooks.escape = escapeHook;
         return runShell(platform, hooks);
     }
 
@@ -75,6 +83,8 @@ protected:
     int setupResult = 0;
     // Called at the end of every frame with its number, from 1.
     std::function<void(int)> onFrame;
+    // The game's answer to Escape; none quits at once.
+    std::function<bool()> escapeHook;
     int frames = 0;
     std::vector<std::string> log;
 };
@@ -185,6 +195,103 @@ TEST_F(ShellLoop, EscapeClosesAtRestAndOtherKeysReachTheGame) {
                                              "key up 65", "frame 3", "frame 4",
                                              "key down 66"}));
     EXPECT_EQ(platform.deleted, std::vector<RenderContext>{ScriptedPlatform::context()});
+}
+
+// Escape quits at once with no stroke played; with a round under way the
+// first asks, and only a second within three seconds quits. Frames come
+// every 1/60 s, one event each.
+TEST_F(ShellLoop, EscapeAsksOnceWhenARoundIsUnderWay) {
+    const Event escape = key(Message::KeyDown, VirtualKey::escape);
+    const Event heldEscape{Message::KeyDown, VirtualKey::escape, KeyFlag::keyRepeat};
+    const Event nothing = plain(Message::Other);
+    const auto seconds = [&nothing](std::size_t count) { return std::vector<Event>(count * 60, nothing); };
+    struct Case {
+        const char* name;
+        int strokes;
+        std::vector<std::vector<Event>> events;
+        int quittingEvent;  // counted from 1
+    };
+    const Case cases[] = {
+        {"no stroke played", 0, {{escape}}, 1},
+        {"a stroke played, twice in a row", 1, {{escape, escape}}, 2},
+        {"a stroke played, the second two seconds on", 1, {{escape}, seconds(2), {escape}}, 122},
+        {"held down, the repeats ask nothing", 1, {{escape, heldEscape, heldEscape}, seconds(4),
+                                                   {escape, escape}}, 245},
+        {"the second past the notice asks again", 1, {{escape}, seconds(4), {escape, escape}},
+         243},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform = ScriptedPlatform();
+        log.clear();
+        frames = 0;
+        startScorecard();
+        startOverlay(0);
+        for (int stroke = 0; stroke < c.strokes; ++stroke) {
+            countStroke();
+        }
+        for (const std::vector<Event>& part : c.events) {
+            platform.events.insert(platform.events.end(), part.begin(), part.end());
+        }
+        escapeHook = [] { return onEscape(::platform().counter()); };
+        // The event taken before a frame is handled after it.
+        int closedAfter = 0;
+        onFrame = [this, &closedAfter](int frame) {
+            if (closedAfter == 0 && !platform.deleted.empty()) {
+                closedAfter = frame - 1;
+            }
+        };
+
+        EXPECT_EQ(run(), 0);
+        EXPECT_EQ(closedAfter == 0 ? frames : closedAfter, c.quittingEvent);
+        EXPECT_EQ(platform.deleted, std::vector<RenderContext>{ScriptedPlatform::context()});
+    }
+}
+
+// F11, or Enter with Alt, toggles fullscreen on the key going down; the
+// window opens as the settings keep it, and the close keeps it there.
+TEST_F(ShellLoop, FullscreenKeysToggleAndTheWindowIsKeptForTheNextRun) {
+    // A state folder of the test's own: the other tests' windows are kept too.
+    ScratchDirectory stateHome;
+    const char* const sharedHome = std::getenv("XDG_STATE_HOME");
+    const std::string restore = sharedHome != nullptr ? sharedHome : "";
+    setenv("XDG_STATE_HOME", stateHome.path().c_str(), 1);
+    const std::string file = settingsFile();
+    Settings kept;
+    kept.windowWidth = 640;
+    kept.windowHeight = 480;
+    ASSERT_EQ(writeSettings(file, kept), "");
+
+    const Event f11 = key(Message::KeyDown, VirtualKey::f11);
+    const Event altEnter{Message::KeyDown, VirtualKey::enter, KeyFlag::altHeld};
+    platform.events = {f11,
+                       Event{Message::KeyDown, VirtualKey::f11, KeyFlag::keyRepeat},
+                       key(Message::KeyUp, VirtualKey::f11),
+                       altEnter,
+                       key(Message::KeyDown, VirtualKey::enter),
+                       altEnter,
+                       plain(Message::CloseRequest)};
+    std::vector<bool> fullscreen;
+    onFrame = [this, &fullscreen](int) { fullscreen.push_back(platform.fullscreen()); };
+
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(platform.requestedWindow.width, 640);
+    EXPECT_EQ(platform.requestedWindow.height, 480);
+    EXPECT_FALSE(platform.requestedWindow.fullscreen);
+    EXPECT_EQ(fullscreen,
+              (std::vector<bool>{false, true, true, true, false, false, true}));
+    kept.fullscreen = true;
+    EXPECT_EQ(readSettings(file), kept);
+
+    // A first run opens at 400 x 400; nothing kept is read as nothing.
+    ASSERT_EQ(std::remove(file.c_str()), 0);
+    platform = ScriptedPlatform();
+    platform.events = {plain(Message::CloseRequest)};
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(platform.requestedWindow.width, 400);
+    EXPECT_EQ(platform.requestedWindow.height, 400);
+    EXPECT_EQ(readSettings(file).windowWidth, 400);
+    setenv("XDG_STATE_HOME", restore.c_str(), 1);
 }
 
 TEST_F(ShellLoop, CloseDeletesTheContextAndQuitsAfterThePendingEvents) {

@@ -9,10 +9,12 @@ fail() {
   exit 1
 }
 
-# start_game GAME: the game in the background, in its own folder (where
-# club.bmp is), and its window.
+# start_game GAME [ARGUMENTS]: the game in the background, in its own folder
+# (where club.bmp is), and its window. Each start is a first run, with a state
+# folder of its own (in the shots folder).
 start_game() {
-  (cd "$(dirname "$1")" && LP_NUM_THREADS=2 exec "$1") &
+  rm -rf "$shots/state"
+  (cd "$(dirname "$1")" && XDG_STATE_HOME="$shots/state" LP_NUM_THREADS=2 exec "$@") &
   pid=$!
   trap 'kill "$pid" 2>/dev/null || true' EXIT
   window=$(timeout 10 xdotool search --sync --name '^Quindle Golf$' | head -n 1) ||
@@ -59,10 +61,9 @@ expect() {
   near "$got" "$4" || fail "$5: pixel ($2, $3) of $1 is $got, not $4"
 }
 # The rows of the window, from the top, between the text over the scene: the
-# scorecard and the stroke preview's words above them, the help hint below.
-# The edges of the white letters are grey, and the text changes on its own
-# (the hint goes after ten seconds).
-scene_top=150
+# scorecard above them, the help hint below. The edges of the white letters
+# are grey, and the text changes on its own (the hint goes after ten seconds).
+scene_top=90
 scene_bottom=350
 # grey_pixels SHOT [ROWS]: pixels in the club head's greys, which nothing else
 # on the course has, in the window's rows from scene_top to scene_bottom (or

@@ -24,6 +24,8 @@ bool ScriptedPlatform::registerWindowClass(const WindowClass& windowClass) {
 
 bool ScriptedPlatform::createWindow(const WindowSpec& windowSpec) {
     requestedWindow = windowSpec;
+    coversDesktop = windowSpec.fullscreen;
+    windowSize = {windowSpec.width, windowSpec.height};
     if (creationFails) {
         error = "scripted creation failure";
         return false;
@@ -39,6 +41,18 @@ bool ScriptedPlatform::createWindow(const WindowSpec& windowSpec) {
 
 std::string ScriptedPlatform::lastError() const {
     return error;
+}
+
+void ScriptedPlatform::setFullscreen(bool fullscreen) {
+    coversDesktop = fullscreen;
+}
+
+bool ScriptedPlatform::fullscreen() const {
+    return coversDesktop;
+}
+
+WindowSize ScriptedPlatform::windowedSize() const {
+    return windowSize;
 }
 
 bool ScriptedPlatform::peekEvent(Event& event) {
@@ -105,6 +119,14 @@ void ScriptedPlatform::swapBuffers(DeviceContext) {
         onSwap();
     }
     ++swaps;
+}
+
+bool ScriptedPlatform::presentsBoxes() {
+    return boxPresents;
+}
+
+void ScriptedPlatform::presentBox(DeviceContext, const PixelBox& box) {
+    presentedBoxes.push_back(box);
 }
 
 bool ScriptedPlatform::drawableFits() {

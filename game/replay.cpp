@@ -1,0 +1,321 @@
+#include "game/replay.h"
+
+#include <iostream>
+#include <optional>
+
+#include "app/process_state.h"
+#include "course/game_setup.h"
+#include "course/start_point.h"
+#include "game/best_round.h"
+#include "game/frame_sequence.h"
+#include "game/overlay.h"
+#include "game/player_input.h"
+#include "game/scene.h"
+#include "game/scorecard.h"
+#include "physics/ball.h"
+#include "physics/ball_mover.h"
+
+namespace {
+
+// The watching pace: frames between two inputs of a stroke's aim and swing,
+// and before the first input once the ball rests.
+constexpr int inputGapFrames = 4;
+constexpr int restPauseFrames = 40;
+// Frames the holed ball stays on screen before the round comes back.
+constexpr int holedPauseFrames = 90;
+// A flight longer than this never ends: ten minutes of frames.
+constexpr long longestFlightFrames = 60L * 60 * 10;
+
+std::vector<RecordedInput> recording;
+// Past what a replay file may hold: the round is not kept.
+bool recordingFull = false;
+
+// What a replay watched in the middle of a round puts aside.
+struct PutAside {
+    Vector3 ballPosition;
+    Vector3 ballVelocity;
+    Vector3 ballAcceleration;
+    bool ballResting;
+    bool moving;
+    Camera camera;
+    Vector3 clubPosition;
+    double clubAim;
+    double clubSwing;
+    double clubPreviousSwing;
+    int strokes;
+    PlayerInputState input;
+};
+
+struct Watching {
+    Replay replay;
+    PutAside aside;
+    std::size_t next = 0;  // the next input to deliver
+    int wait = 0;  // frames before it
+    int holedFrames = -1;  // frames left on the hole; -1 until holed
+};
+
+std::optional<Replay> asked;
+std::optional<Watching> watching;
+
+void record(const RecordedInput& input) {
+    if (recordingFull) {
+        return;
+    }
+    if (recording.size() == mostReplayInputs) {
+        recordingFull = true;
+        recording.clear();
+        return;
+    }
+    recording.push_back(input);
+}
+
+PutAside putAside() {
+    return {ball->position(),
+            ball->velocity(),
+            ball->acceleration(),
+            ball->resting,
+            ballMoving,
+            camera,
+            club.position(),
+            club.aimAngle(),
+            club.swingAngle(),
+            club.previousSwingAngle(),
+            strokesThisRound(),
+            playerInputState()};
+}
+
+void giveBack(const PutAside& aside) {
+    ball->setPosition(aside.ballPosition);
+    ball->setVelocity(aside.ballVelocity);
+    ball->setAcceleration(aside.ballAcceleration);
+    ball->resting = aside.ballResting;
+    ballMoving = aside.moving;
+    camera = aside.camera;
+    club.setPosition(aside.clubPosition);
+    club.restoreAngles(aside.clubAim, aside.clubSwing, aside.clubPreviousSwing);
+    resumeRound(aside.strokes);
+    restorePlayerInput(aside.input);
+    redrawWindow();
+}
+
+// A round as it starts: a new ball dropped from the start point, no strokes,
+// the handlers remembering nothing. A ball put there after a win may still
+// hold the rest flag of its stop on the hole, which only skips the contacts
+// of the first step, and the start point in the air touches nothing.
+void startReplayedRound() {
+    ball->resting = false;
+    ball->setPosition(startPoint);
+    ball->setVelocity(startVelocity);
+    ballMoving = false;
+    resumeRound(0);
+    resetPlayerInput();
+}
+
+// A recorded input to the handler that received it.
+void deliver(const RecordedInput& input) {
+    if (input.message == Message::KeyDown || input.message == Message::KeyUp) {
+        onKey(input.message, input.key);
+    } else {
+        onMouse(input.message, input.x, input.y);
+    }
+}
+
+void stopWatching() {
+    giveBack(watching->aside);
+    watching.reset();
+}
+
+std::string strokesText(int strokes) {
+    return std::to_string(strokes) + (strokes == 1 ? " stroke" : " strokes");
+}
+
+}  // namespace
+
+void startRecording() {
+    recording.clear();
+    recordingFull = false;
+    const PlayerInputState input = playerInputState();
+    if (input.keyDown) {
+        recording.push_back({Message::KeyDown, 0, 0, 0});
+    }
+    if (input.dragging) {
+        recording.push_back({Message::LeftButtonDown, 0, input.pressX, input.pressY});
+    }
+}
+
+void receiveKey(Message message, std::uint64_t virtualKey) {
+    if (watching) {
+        if (message == Message::KeyDown) {
+            stopWatching();
+        }
+        return;
+    }
+    if (isRecordable(message)) {
+        record({message, virtualKey, 0, 0});
+    }
+    // Like the other keys, V acts on release, and only after its key-down.
+    if (message == Message::KeyUp && virtualKey == VirtualKey::v && playerInputState().keyDown) {
+        const ReplayReading best = readReplayFile(bestReplayFile());
+        if (best.error.empty()) {
+            watchReplay(best.replay);
+        } else {
+            std::cerr << "Quindle Golf: cannot watch the best round: " << best.error << '\n';
+        }
+    }
+    onKey(message, virtualKey);
+}
+
+void receiveMouse(Message message, int x, int y) {
+    if (watching) {
+        if (message == Message::LeftButtonDown || message == Message::RightButtonDown) {
+            stopWatching();
+        }
+        return;
+    }
+    if (isRecordable(message)) {
+        record({message, 0, x, y});
+    }
+    onMouse(message, x, y);
+}
+
+const std::vector<RecordedInput>& recordedInputs() {
+    return recording;
+}
+
+std::string bestReplayFile() {
+    return stateFile("best-round.replay");
+}
+
+std::string lastReplayFile() {
+    return stateFile("last-round.replay");
+}
+
+std::string keepWonRound(int strokes, bool newBest) {
+    if (recordingFull) {
+        return "the round had more inputs than a replay file may hold";
+    }
+    const std::string text = formatReplay(Replay{QUINDLE_VERSION, rulesVersion, recording, strokes});
+    if (text.size() > largestReplayFile) {
+        return "the round had more inputs than a replay file may hold";
+    }
+    std::string why = replaceStateFile(lastReplayFile(), text);
+    if (newBest) {
+        const std::string bestWhy = replaceStateFile(bestReplayFile(), text);
+        if (why.empty()) {
+            why = bestWhy;
+        }
+    }
+    return why;
+}
+
+void watchReplay(const Replay& replay) {
+    asked = replay;
+}
+
+bool watchingReplay() {
+    return watching.has_value() || asked.has_value();
+}
+
+void beginAskedReplay() {
+    if (!asked) {
+        return;
+    }
+    // A replay asked for while one plays starts from the round put aside.
+    const PutAside aside = watching ? watching->aside : putAside();
+    watching = Watching{std::move(*asked), aside};
+    asked.reset();
+    startReplayedRound();
+    redrawWindow();
+}
+
+void replayHoled() {
+    if (watching && watching->holedFrames < 0) {
+        watching->holedFrames = holedPauseFrames;
+    }
+}
+
+void feedWatchedReplay() {
+    if (!watching) {
+        return;
+    }
+    Watching& now = *watching;
+    if (now.holedFrames >= 0) {
+        if (now.holedFrames-- == 0) {
+            stopWatching();
+        }
+        return;
+    }
+    if (ballMoving) {
+        now.wait = restPauseFrames;
+        return;
+    }
+    if (now.wait > 0) {
+        --now.wait;
+        return;
+    }
+    if (now.next == now.replay.inputs.size()) {
+        // The inputs ran out with the ball resting off the hole.
+        stopWatching();
+        return;
+    }
+    deliver(now.replay.inputs[now.next++]);
+    now.wait = inputGapFrames;
+}
+
+ReplayCheck checkReplay(const Replay& replay, Scene& scene) {
+    CourseElement& ballElement = *scene.front();
+    startReplayedRound();
+    std::size_t next = 0;
+    long flight = 0;
+    // The loop of the window, one iteration a frame: the frame's rules in
+    // their order, then the next input if the ball rests after them.
+    for (;;) {
+        if (applyMotionRule(*mover, ballMoving) == Motion::justStopped) {
+            reAim(ballElement);
+        }
+        if (restsInHole(ballElement, ballMoving)) {
+            break;
+        }
+        applySendBackRules(scene);
+        if (ballMoving) {
+            if (++flight > longestFlightFrames) {
+                return {1, "does not hole: the ball never comes to rest after input " +
+                               std::to_string(next)};
+            }
+            continue;
+        }
+        flight = 0;
+        if (next == replay.inputs.size()) {
+            const Vector3 at = ballElement.position();
+            return {1, "does not hole: after all " + std::to_string(next) + " inputs and " +
+                           strokesText(strokesThisRound()) + " the ball rests at (" +
+                           std::to_string(at.x) + ", " + std::to_string(at.y) + ", " +
+                           std::to_string(at.z) + "), off the hole"};
+        }
+        deliver(replay.inputs[next++]);
+    }
+    const int strokes = strokesThisRound();
+    if (next != replay.inputs.size()) {
+        return {1, "does not hole: the ball is holed in " + strokesText(strokes) + " at input " +
+                       std::to_string(next) + " of " + std::to_string(replay.inputs.size()) +
+                       ", before the round's end"};
+    }
+    if (strokes != replay.strokes) {
+        return {1, "does not hole: the inputs hole the ball in " + strokesText(strokes) +
+                       ", not the " + std::to_string(replay.strokes) + " claimed"};
+    }
+    return {0, "holed in " + strokesText(strokes) + " (par " + std::to_string(par) + ")"};
+}
+
+int verifyReplayFile(const std::string& path, std::ostream& out, std::ostream& err) {
+    const ReplayReading reading = readReplayFile(path);
+    if (!reading.error.empty()) {
+        err << "quindle-golf: " << reading.error << '\n';
+        return 2;
+    }
+    Scene scene;
+    setupCourse(scene);
+    const ReplayCheck check = checkReplay(reading.replay, scene);
+    out << check.message << '\n';
+    return check.status;
+}

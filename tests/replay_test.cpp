@@ -1,0 +1,331 @@
+// A won round kept as a replay: recorded at the handlers, written, read back
+// without trust, checked without a window, and watched in the window.
+#include "game/replay.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/process_state.h"
+#include "course/game_setup.h"
+#include "game/frame_sequence.h"
+#include "game/player_input.h"
+#include "game/scorecard.h"
+#include "physics/ball_mover.h"
+#include "physics/course_element.h"
+#include "tests/support/game_fixture.h"
+#include "tests/support/vector_expectations.h"
+
+// Names the input in a failure message.
+void PrintTo(const RecordedInput& input, std::ostream* out) {
+    const std::string text = formatReplay(Replay{"", 0, {input}, 0});
+    const std::size_t start = text.find('\n') + 1;
+    *out << text.substr(start, text.find('\n', start) - start);
+}
+
+namespace {
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The round from the tee to the hole in five strokes that the golden round
+// plays, as its handlers receive it: per stroke, left (or, negative, right)
+// arrow releases, swing steps up, then down to the bottom and the strike.
+struct Stroke {
+    int turns;
+    int raises;
+};
+constexpr Stroke winningRound[] = {{14, 0}, {10, 0}, {11, 11}, {-1, 0}, {0, 0}};
+
+std::vector<RecordedInput> strokeInputs(const Stroke& stroke) {
+    std::vector<RecordedInput> inputs;
+    const std::uint64_t key = stroke.turns > 0 ? VirtualKey::left : VirtualKey::right;
+    for (int turn = 0; turn < std::abs(stroke.turns); ++turn) {
+        inputs.push_back({Message::KeyDown, key});
+        inputs.push_back({Message::KeyUp, key});
+    }
+    auto pressAndMove = [&inputs](int toY) {
+        inputs.push_back({Message::LeftButtonDown, 0, 200, 200});
+        inputs.push_back({Message::MouseMove, 0, 200, toY});
+        inputs.push_back({Message::LeftButtonUp, 0, 200, toY});
+    };
+    for (int step = 0; step < stroke.raises; ++step) {
+        pressAndMove(150);
+    }
+    double angle = std::min(26.0 + 10 * stroke.raises, 135.0);
+    for (; angle > 6; angle -= 10) {
+        pressAndMove(250);
+    }
+    pressAndMove(250);
+    return inputs;
+}
+
+const std::string goldenFile = QUINDLE_TEST_REPLAYS "/golden-round.replay";
+
+class ReplayTest : public GameTest {
+protected:
+    // The shell's loop with the live hooks: a frame, then the input if the
+    // ball rests after it (the release after a strike comes while the ball
+    // moves, and is dropped); between strokes, frames until it rests again.
+    // Returns the point where the ball came to rest.
+    Vector3 playLive(const Stroke& stroke) {
+        for (const RecordedInput& input : strokeInputs(stroke)) {
+            runFrame(*scene);
+            if (ballMoving) {
+                continue;
+            }
+            delivered.push_back(input);
+            if (input.message == Message::KeyDown || input.message == Message::KeyUp) {
+                receiveKey(input.message, input.key);
+            } else {
+                receiveMouse(input.message, input.x, input.y);
+            }
+        }
+        framesUntilRest();
+        // The re-aim put the camera's target on the resting ball.
+        return camera.target();
+    }
+
+    // Frames while the replay plays; the points where the ball came to rest.
+    std::vector<Vector3> watchToTheEnd() {
+        std::vector<Vector3> restPoints;
+        for (int frame = 0; frame < 100000 && watchingReplay(); ++frame) {
+            const bool movingBefore = ballMoving;
+            runFrame(*scene);
+            if (movingBefore && !ballMoving) {
+                restPoints.push_back(ballElement().position());
+            }
+        }
+        EXPECT_FALSE(watchingReplay()) << "the replay never ended";
+        return restPoints;
+    }
+
+    std::vector<RecordedInput> delivered;
+};
+
+TEST_F(ReplayTest, AWonRoundIsKeptAsItsInputsAndChecksWithoutAWindow) {
+    framesUntilRest();
+    for (const Stroke& stroke : winningRound) {
+        playLive(stroke);
+    }
+    const std::vector<RecordedInput>& expected = delivered;
+    ASSERT_EQ(platform.boxes.size(), 1u) << "the round was not won";
+
+    // Written as the last round and, the first won, as the best.
+    const ReplayReading last = readReplayFile(lastReplayFile());
+    ASSERT_EQ(last.error, "");
+    EXPECT_EQ(fileText(bestReplayFile()), fileText(lastReplayFile()));
+    EXPECT_EQ(last.replay.inputs, expected);
+    EXPECT_EQ(last.replay.strokes, 5);
+    EXPECT_EQ(last.replay.rulesVersion, rulesVersion);
+    // The fixture that the command line and the fuzzer use is this round.
+    EXPECT_EQ(parseReplay(fileText(goldenFile)).replay.inputs, expected)
+        << goldenFile << " is not the winning round any more: write it again from "
+        << lastReplayFile();
+    // The new round records afresh.
+    EXPECT_TRUE(recordedInputs().empty());
+
+    // Checked on a course of its own, as --verify does.
+    const ReplayCheck check = checkReplay(last.replay, *scene);
+    EXPECT_EQ(check.message, "holed in 5 strokes (par 5)");
+    EXPECT_EQ(check.status, 0);
+}
+
+TEST_F(ReplayTest, ARoundThatDoesNotHoleAsItClaimsIsCaught) {
+    const Replay golden = parseReplay(fileText(goldenFile)).replay;
+    ASSERT_EQ(golden.strokes, 5);
+    auto changed = [&golden](auto change) {
+        Replay replay = golden;
+        change(replay);
+        return replay;
+    };
+    struct Case {
+        const char* name;
+        Replay replay;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"fewer strokes claimed", changed([](Replay& r) { r.strokes = 4; }),
+         "does not hole: the inputs hole the ball in 5 strokes, not the 4 claimed"},
+        {"the last stroke left out",
+         changed([](Replay& r) { r.inputs.resize(r.inputs.size() - 2); }),
+         "does not hole: after all 176 inputs and 4 strokes the ball rests at"},
+        {"one turn more at the first stroke",
+         changed([](Replay& r) {
+             r.inputs.insert(r.inputs.begin(), {{Message::KeyDown, VirtualKey::left},
+                                                {Message::KeyUp, VirtualKey::left}});
+         }),
+         "does not hole: after all"},
+        {"inputs after the hole",
+         changed([](Replay& r) { r.inputs.push_back({Message::KeyDown, VirtualKey::left}); }),
+         "does not hole: the ball is holed in 5 strokes at input 178 of 179"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReplayCheck check = checkReplay(c.replay, *scene);
+        EXPECT_EQ(check.status, 1);
+        EXPECT_EQ(check.message.rfind(c.says, 0), 0u) << check.message;
+    }
+}
+
+TEST(ReplayFileTest, RefusesABadFileWithItsLineAndReason) {
+    const std::string header = "quindle-golf-replay 1 game 1.0.0 rules " +
+                               std::to_string(rulesVersion) + "\n";
+    const std::string body = "key-down 37\nkey-up 37\nleft-down 200 200\nmouse-move 200 250\n";
+    std::string tooMany = header;
+    for (std::size_t i = 0; i <= mostReplayInputs; ++i) {
+        tooMany += "key-up 1\n";
+    }
+    std::string tooLong = header;
+    while (tooLong.size() <= largestReplayFile) {
+        tooLong += "mouse-move -32768 -32768\n";
+    }
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"empty", "", "line 0: an empty file, not a replay"},
+        {"another kind of file", "BM6\n", "line 1: not a Quindle Golf replay"},
+        {"another format", "quindle-golf-replay 2 game 1.0.0 rules 1\nholed 1\n",
+         "line 1: replay format 2; this game reads format 1"},
+        {"other rules", "quindle-golf-replay 1 game 1.0.0 rules 99\nholed 1\n",
+         "line 1: recorded under rules version 99, but this game plays rules version " +
+             std::to_string(rulesVersion)},
+        {"a bad version", "quindle-golf-replay 1 game 1/0 rules 1\nholed 1\n",
+         "line 1: the game version '1/0' is not a version"},
+        {"a line cut short", header + body + "key-u", "line 6: cut short: the line has no end"},
+        {"no result", header + body, "line 6: the file ends without its result line"},
+        {"a bad number", header + "key-down 37\nmouse-move 200 2x0\n",
+         "line 3: '2x0' is not a position from -32768 to 32767"},
+        {"a position off the range", header + "left-down 40000 1\n",
+         "line 2: '40000' is not a position from -32768 to 32767"},
+        {"a key off the range", header + "key-up 256\n",
+         "line 2: '256' is not a key code from 0 to 255"},
+        {"a plus sign", header + "key-up +37\n", "line 2: '+37' is not a key code from 0 to 255"},
+        {"an unknown input", header + "jump 1\n", "line 2: unknown input 'jump'"},
+        {"a field missing", header + "mouse-move 200\n",
+         "line 2: mouse-move takes two numbers, x and y"},
+        {"two spaces", header + "key-up  37\n",
+         "line 2: not fields of printable text between single spaces"},
+        {"a carriage return", header + "key-up 37\r\nholed 1\n",
+         "line 2: not fields of printable text between single spaces"},
+        {"an empty line", header + "\nholed 1\n", "line 2: an empty line"},
+        {"no strokes", header + "holed 0\n",
+         "line 2: '0' is not a number of strokes from 1 to 100000"},
+        {"a line after the result", header + "holed 1\nkey-up 37\n",
+         "line 3: a line after the result"},
+        {"too many inputs", tooMany, "line 100002: more than 100000 inputs"},
+        {"too long", tooLong,
+         "line " +
+             std::to_string(std::count(tooLong.begin(), tooLong.begin() + largestReplayFile, '\n') +
+                            1) +
+             ": the file goes on past 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(parseReplay(c.text).error.rfind(c.error, 0), 0u) << parseReplay(c.text).error;
+    }
+}
+
+TEST(ReplayFileTest, AReplayReadsBackAsItWasWritten) {
+    const Replay replay{"1.2.3~rc1", rulesVersion,
+                        {{Message::KeyDown, 0},
+                         {Message::KeyUp, 255},
+                         {Message::LeftButtonDown, 0, -32768, 32767},
+                         {Message::MouseMove, 0, -5, 0},
+                         {Message::LeftButtonUp, 0, 1, 2},
+                         {Message::RightButtonDown, 0, 3, 4},
+                         {Message::RightButtonUp, 0, 5, 6}},
+                        3};
+    const ReplayReading reading = parseReplay(formatReplay(replay));
+    ASSERT_EQ(reading.error, "");
+    EXPECT_EQ(reading.replay.gameVersion, replay.gameVersion);
+    EXPECT_EQ(reading.replay.inputs, replay.inputs);
+    EXPECT_EQ(reading.replay.strokes, 3);
+}
+
+TEST(ReplayFileTest, OnlyARegularFileIsRead) {
+    EXPECT_EQ(readReplayFile("/").error, "/: not a regular file");
+    EXPECT_EQ(readReplayFile("/nonexistent.replay").error,
+              "/nonexistent.replay: No such file or directory");
+}
+
+TEST_F(ReplayTest, WatchingPlaysTheRoundAgainAndGivesTheRoundBack) {
+    framesUntilRest();
+    std::vector<Vector3> played = {ballElement().position()};
+    for (const Stroke& stroke : winningRound) {
+        played.push_back(playLive(stroke));
+    }
+    ASSERT_EQ(platform.boxes.size(), 1u) << "the round was not won";
+    const ReplayReading kept = readReplayFile(bestReplayFile());
+    ASSERT_EQ(kept.error, "");
+
+    // The next round in the middle: turned once, the club raised a step, and
+    // a key still down.
+    framesUntilRest();
+    receiveKey(Message::KeyDown, VirtualKey::left);
+    receiveKey(Message::KeyUp, VirtualKey::left);
+    receiveMouse(Message::LeftButtonDown, 200, 200);
+    receiveMouse(Message::MouseMove, 200, 100);
+    receiveKey(Message::KeyDown, VirtualKey::up);
+    runFrame(*scene);
+    const Vector3 ballBefore = ballElement().position();
+    const Vector3 eyeBefore = camera.eye();
+    const double aimBefore = club.aimAngle();
+    const double swingBefore = club.swingAngle();
+    const std::vector<RecordedInput> inputsBefore = recordedInputs();
+
+    auto expectGivenBack = [&] {
+        EXPECT_FALSE(watchingReplay());
+        expectExactly(ballElement().position(), ballBefore);
+        expectExactly(camera.eye(), eyeBefore);
+        EXPECT_EQ(club.aimAngle(), aimBefore);
+        EXPECT_EQ(club.swingAngle(), swingBefore);
+        EXPECT_EQ(strokesThisRound(), 0);
+        EXPECT_EQ(recordedInputs(), inputsBefore);
+        EXPECT_EQ(platform.boxes.size(), 1u) << "a replay's win shows no box";
+    };
+
+    // To the end: the same rest points as the round played, to the last bit.
+    watchReplay(kept.replay);
+    const std::vector<Vector3> watched = watchToTheEnd();
+    ASSERT_EQ(watched.size(), played.size());
+    for (std::size_t rest = 0; rest < played.size(); ++rest) {
+        SCOPED_TRACE("rest " + std::to_string(rest));
+        expectExactly(watched[rest], played[rest]);
+    }
+    expectGivenBack();
+
+    // Stopped by a key in the middle of a flight, and by a click.
+    for (const Message stop : {Message::KeyDown, Message::RightButtonDown}) {
+        watchReplay(kept.replay);
+        for (int frame = 0; frame < 20; ++frame) {
+            runFrame(*scene);
+        }
+        ASSERT_TRUE(ballMoving);
+        if (stop == Message::KeyDown) {
+            receiveKey(stop, VirtualKey::h);
+        } else {
+            receiveMouse(stop, 10, 10);
+        }
+        expectGivenBack();
+    }
+
+    // The key still down is down yet: its release zooms.
+    receiveKey(Message::KeyUp, VirtualKey::up);
+    EXPECT_NE(camera.eye(), eyeBefore);
+}
+
+}  // namespace
