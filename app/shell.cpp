@@ -12,10 +12,6 @@
 
 namespace {
 
-// The game's hooks while runShell runs; the window procedure hands them the
-// key and mouse events.
-const GameHooks* currentGame = nullptr;
-
 // The pacing sleeps until this long before the frame is due and reads the
 // counter for the rest: a sleep can end late by a good part of this.
 constexpr double wakeMarginSeconds = 0.0002;
@@ -26,14 +22,6 @@ constexpr int windowIconSide = 64;  // pixels
 
 // The window's size at the first run, in the desktop's logical units.
 constexpr int firstWindowSide = 400;
-
-class CurrentGame {
-public:
-    explicit CurrentGame(const GameHooks& game) { currentGame = &game; }
-    ~CurrentGame() { currentGame = nullptr; }
-    CurrentGame(const CurrentGame&) = delete;
-    CurrentGame& operator=(const CurrentGame&) = delete;
-};
 
 int failStart(const char* what, const Platform& platform) {
     std::cerr << "Quindle Golf: " << what << ": " << platform.lastError() << '\n';
@@ -102,25 +90,40 @@ long onClose() {
     return 0;
 }
 
+// Whether the loop may wait for its event: the game is still, and no change
+// of its own is due within the longest wait.
+bool mayWait(const Stillness& game) {
+    const std::int64_t longestWait = counterFrequency * longestWaitMilliseconds / 1000;
+    return game.still && (game.ticksUntilChange < 0 || game.ticksUntilChange > longestWait);
+}
+
 }  // namespace
 
-int runShell(Platform& platform, const GameHooks& game) {
+WindowSpec gameWindowSpec(const Settings& kept) {
+    const bool sizeKept = kept.windowWidth > 0 && kept.windowHeight > 0;
+    const PixelFormat pixelFormat{true, 32, 16};
+    WindowSpec spec{windowClassName,
+                    "Quindle Golf",
+                    100,
+                    100,
+                    sizeKept ? kept.windowWidth : firstWindowSide,
+                    sizeKept ? kept.windowHeight : firstWindowSide,
+                    true,
+                    pixelFormat};
+    spec.icon = drawIcon(windowIconSide);
+    spec.fullscreen = kept.fullscreen;
+    return spec;
+}
+
+int runShell(Platform& platform, Game& game) {
     setPlatform(platform);
-    const CurrentGame hooks(game);
     Scene scene;
 
-    if (!platform.registerWindowClass(WindowClass{"MyClass", windowProc})) {
+    if (!platform.registerWindowClass(WindowClass{windowClassName, windowProc, &game})) {
         return failStart("cannot start the window system", platform);
     }
     // The window opens as the last run left it; the platform caps the size.
-    const Settings settings = readSettings(settingsFile());
-    const bool sizeKept = settings.windowWidth > 0 && settings.windowHeight > 0;
-    WindowSpec windowSpec{"MyClass", "Quindle Golf", 100, 100,
-                          sizeKept ? settings.windowWidth : firstWindowSide,
-                          sizeKept ? settings.windowHeight : firstWindowSide, true,
-                          PixelFormat{true, 32, 16}, drawIcon(windowIconSide)};
-    windowSpec.fullscreen = settings.fullscreen;
-    if (!platform.createWindow(windowSpec)) {
+    if (!platform.createWindow(gameWindowSpec(readSettings(settingsFile())))) {
         return failStart("cannot open the window", platform);
     }
     if (game.setup(scene) == 1) {
@@ -137,7 +140,7 @@ int runShell(Platform& platform, const GameHooks& game) {
         // frame that follows paces as ever, so after a long wait it comes at
         // once and catches nothing up.
         Event event{};
-        const bool waits = game.still && game.still(scene);
+        const bool waits = mayWait(game.still(scene));
         const bool taken =
             waits ? platform.waitEvent(event, longestWaitMilliseconds) : platform.peekEvent(event);
         if (taken && event.message == Message::Quit) {
@@ -152,7 +155,7 @@ int runShell(Platform& platform, const GameHooks& game) {
         }
         paceFrame(framesPerSecond);
         game.frame(scene);
-        if (ballMoving && !(game.takesEventsWhileMoving && game.takesEventsWhileMoving())) {
+        if (ballMoving && !game.takesEventsWhileMoving()) {
             closeKept = closeKept || (playerInput && asksToClose(event));
             escapeKept = escapeKept || (playerInput && isEscape(event));
             continue;
@@ -198,7 +201,8 @@ bool togglesFullscreen(const Event& event) {
 
 }  // namespace
 
-long windowProc(const Event& event) {
+long windowProc(void* context, const Event& event) {
+    Game* const game = static_cast<Game*>(context);
     switch (event.message) {
         case Message::Create:
             return onCreate();
@@ -210,8 +214,7 @@ long windowProc(const Event& event) {
             if (event.wParam == VirtualKey::escape) {
                 // Escape closes, as the window manager's close button does,
                 // once the game agrees; a held Escape is one press.
-                if (isEscape(event) &&
-                    (currentGame == nullptr || !currentGame->escape || currentGame->escape())) {
+                if (isEscape(event) && (game == nullptr || game->escape())) {
                     return platform().defaultHandling(Event{Message::CloseRequest, 0, 0});
                 }
                 return 0;
@@ -219,13 +222,13 @@ long windowProc(const Event& event) {
             if (togglesFullscreen(event)) {
                 platform().setFullscreen(!platform().fullscreen());
             }
-            if (currentGame != nullptr) {
-                currentGame->key(event.message, event.wParam);
+            if (game != nullptr) {
+                game->key(event.message, event.wParam);
             }
             return 0;
         case Message::KeyUp:
-            if (currentGame != nullptr) {
-                currentGame->key(event.message, event.wParam);
+            if (game != nullptr) {
+                game->key(event.message, event.wParam);
             }
             return 0;
         case Message::MouseMove:
@@ -233,14 +236,14 @@ long windowProc(const Event& event) {
         case Message::LeftButtonUp:
         case Message::RightButtonDown:
         case Message::RightButtonUp:
-            if (currentGame != nullptr) {
-                currentGame->mouse(event.message, signedLowWord(event.lParam),
-                                   signedHighWord(event.lParam));
+            if (game != nullptr) {
+                game->mouse(event.message, signedLowWord(event.lParam),
+                            signedHighWord(event.lParam));
             }
             return 0;
         case Message::Paint:
-            if (currentGame != nullptr && currentGame->repaint) {
-                currentGame->repaint();
+            if (game != nullptr) {
+                game->repaint();
             }
             return platform().defaultHandling(event);
         default:

@@ -8,7 +8,6 @@
 #include <GL/glu.h>
 
 #include "app/process_state.h"
-#include "app/shell.h"
 #include "course/start_point.h"
 #include "game/aim_line.h"
 #include "game/overlay.h"
@@ -86,13 +85,6 @@ void drawPicture(Scene& scene, const Picture& picture, const std::optional<Pixel
     if (box) {
         glDisable(GL_SCISSOR_TEST);
     }
-}
-
-// Whether a timer of the overlay changes the picture within the loop's
-// longest wait for an event: the loop then paces frames until it has.
-bool overlayChangeDue(std::int64_t now) {
-    const std::int64_t due = nextOverlayChange(now);
-    return due >= 0 && due - now <= counterFrequency * longestWaitMilliseconds / 1000;
 }
 
 // A frame that drew a box presents only that box, and nothing when the box is
@@ -183,14 +175,15 @@ void redrawWindow() {
     shownPicture.reset();
 }
 
-bool gameIsStill(Scene& scene) {
+Stillness gameIsStill(Scene& scene) {
     const CourseElement& ballElement = *scene.front();
     // A moving ball steps and a just-stopped one re-aims; a resting one has
     // had the win and send-back rules applied by the frame that drew it.
     const std::int64_t now = platform().counter();
-    return ballElement.velocity().length() == 0.0 && !ballMoving && !watchingReplay() &&
-           !overlayChangeDue(now) &&
-           !needsDrawing(currentPicture(scene, ballMoving, now));
+    const bool still = ballElement.velocity().length() == 0.0 && !ballMoving && !watchingReplay() &&
+                       !needsDrawing(currentPicture(scene, ballMoving, now));
+    const std::int64_t changeDue = nextOverlayChange(now);
+    return Stillness{still, changeDue >= 0 ? changeDue - now : -1};
 }
 
 bool runFrame(Scene& scene) {

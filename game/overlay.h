@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/aim_line.h"
-#include "game/frame_sequence.h"
+#include "game/frame_rules.h"
 #include "game/stroke_preview.h"
 
 class TextRenderer;
@@ -21,7 +21,7 @@ struct OverlayPicture {
     bool help = false;
     bool hint = false;
     bool replay = false;  // a replay plays: says so where the hint goes
-    std::string banner;  // the round's result, above the ball; empty when none
+    std::string banner;   // the round's result, above the ball; empty when none
     bool aimShown = false;
     AimLine aim;
 

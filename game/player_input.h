@@ -36,9 +36,9 @@ NextStrike nextStrike();
 
 // What the handlers remember between events.
 struct PlayerInputState {
-    bool keyDown = false;  // a key-down has come since the last key-up
+    bool keyDown = false;   // a key-down has come since the last key-up
     bool dragging = false;  // a left press has armed one swing step or strike
-    int pressX = 0;  // where the arming press was, client pixels
+    int pressX = 0;         // where the arming press was, client pixels
     int pressY = 0;
 };
 

@@ -5,22 +5,22 @@
 // The kinds of message that the window procedure receives: the game's own
 // codes, whatever the windowing system underneath calls them.
 enum class Message {
-    Create,           // the window exists: make its rendering context
-    Size,             // lParam: drawable width (low 16 bits), height (high 16 bits)
-    CloseRequest,     // the window manager's close button, or SIGTERM
-    Close,            // what the default handling makes of a close request
-    KeyDown,          // wParam: virtual-key code; repeats while the key is held;
-                      // lParam: keyRepeat and altHeld bits
-    KeyUp,            // wParam: virtual-key code; lParam: altHeld bit
-    MouseMove,        // lParam: client x (low 16 bits), y (high 16 bits), both
-                      // signed, y down: above or left of the window is negative
-    LeftButtonDown,   // lParam as for MouseMove
+    Create,          // the window exists: make its rendering context
+    Size,            // lParam: drawable width (low 16 bits), height (high 16 bits)
+    CloseRequest,    // the window manager's close button, or SIGTERM
+    Close,           // what the default handling makes of a close request
+    KeyDown,         // wParam: virtual-key code; repeats while the key is held;
+                     // lParam: keyRepeat and altHeld bits
+    KeyUp,           // wParam: virtual-key code; lParam: altHeld bit
+    MouseMove,       // lParam: client x (low 16 bits), y (high 16 bits), both
+                     // signed, y down: above or left of the window is negative
+    LeftButtonDown,  // lParam as for MouseMove
     LeftButtonUp,
     RightButtonDown,
     RightButtonUp,
-    Paint,            // the window needs drawing again: exposed, shown or restored
-    Other,            // anything else the windowing system reports
-    Quit,             // wParam: the exit code given to postQuit
+    Paint,  // the window needs drawing again: exposed, shown or restored
+    Other,  // anything else the windowing system reports
+    Quit,   // wParam: the exit code given to postQuit
 };
 
 // One event: a message kind and its two parameters.

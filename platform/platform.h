@@ -6,12 +6,16 @@
 
 #include "platform/event.h"
 
-// The window procedure: receives every event delivered to the window.
-using WindowProcedure = long (*)(const Event& event);
+// The window procedure: receives every event delivered to the window, with
+// the context its class was registered with.
+using WindowProcedure = long (*)(void* context, const Event& event);
 
 struct WindowClass {
     const char* name;
     WindowProcedure procedure;
+    // Handed back to the procedure with every event; the platform never
+    // looks at it.
+    void* context = nullptr;
 };
 
 // What the window's drawing surface is asked for.
@@ -61,6 +65,10 @@ struct PixelBox {
     }
     bool operator!=(const PixelBox& other) const { return !(*this == other); }
 };
+
+// Whether two descriptions ask for the same window.
+bool operator==(const PixelFormat& a, const PixelFormat& b);
+bool operator==(const WindowSpec& a, const WindowSpec& b);
 
 // Opaque handles of the platform.
 using DeviceContext = void*;
@@ -147,7 +155,7 @@ public:
     virtual void sleepTicks(std::int64_t ticks) = 0;
 
     // A modal box with the text, the caption and one OK button, a box of the
-    // window where there is one; returns when it is dismissed. Where no box can be shown, the caption and the text go
-    // to standard error.
+    // window where there is one; returns when it is dismissed. Where no box can be shown, the
+    // caption and the text go to standard error.
     virtual void messageBox(const std::string& text, const std::string& caption) = 0;
 };

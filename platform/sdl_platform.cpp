@@ -32,7 +32,8 @@ std::uint64_t virtualKeyOf(SDL_Keycode key) {
         case SDLK_DOWN: return VirtualKey::down;
         case SDLK_BACKSPACE: return 0x08;
         case SDLK_TAB: return 0x09;
-        case SDLK_RETURN: case SDLK_KP_ENTER: return VirtualKey::enter;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return VirtualKey::enter;
         case SDLK_PAGEUP: return VirtualKey::pageUp;
         case SDLK_PAGEDOWN: return VirtualKey::pageDown;
         case SDLK_LSHIFT: case SDLK_RSHIFT: return 0x10;
@@ -168,6 +169,7 @@ bool SdlPlatform::registerWindowClass(const WindowClass& windowClass) {
     }
     SDL_StopTextInput();
     procedure = windowClass.procedure;
+    procedureContext = windowClass.context;
     return true;
 }
 
@@ -192,9 +194,6 @@ bool SdlPlatform::createWindow(const WindowSpec& windowSpec) {
     if (windowSpec.resizable) {
         flags |= SDL_WINDOW_RESIZABLE;
     }
-    if (windowSpec.fullscreen) {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    }
     // A size kept from another desktop may not fit this one.
     int widest = largestDrawableSide;
     int tallest = largestDrawableSide;
@@ -211,10 +210,15 @@ bool SdlPlatform::createWindow(const WindowSpec& windowSpec) {
     }
     setIcon(windowSpec.icon);
     SDL_ShowWindow(window);
+    // Shown at its own size first, so that the window manager has that size
+    // to give back when the player leaves fullscreen.
+    if (windowSpec.fullscreen) {
+        setFullscreen(true);
+    }
     // The procedure answers -1 when it cannot set the window up; the call
     // that failed has said why.
     error = "the window procedure refused the window";
-    if (procedure(Event{Message::Create, 0, 0}) == -1) {
+    if (procedure(procedureContext, Event{Message::Create, 0, 0}) == -1) {
         return false;
     }
     // Mesa's software renderer fails, then crashes, on a drawable far larger
@@ -226,7 +230,7 @@ bool SdlPlatform::createWindow(const WindowSpec& windowSpec) {
         largestHeight = std::min<int>(viewportLimit[1], largestDrawableSide);
     }
     SDL_SetWindowMaximumSize(window, largestWidth, largestHeight);
-    procedure(Event{Message::Size, 0, drawableSize()});
+    procedure(procedureContext, Event{Message::Size, 0, drawableSize()});
     return true;
 }
 
@@ -329,10 +333,10 @@ void SdlPlatform::openOrCloseController(const SDL_Event& sdlEvent) {
 Event SdlPlatform::translateStick(const SDL_ControllerAxisEvent& axis) {
     int& pushed = axis.axis == SDL_CONTROLLER_AXIS_LEFTX ? stickX : stickY;
     const int value = axis.value;
-    const std::uint64_t lower = axis.axis == SDL_CONTROLLER_AXIS_LEFTX ? VirtualKey::left
-                                                                        : VirtualKey::up;
-    const std::uint64_t higher = axis.axis == SDL_CONTROLLER_AXIS_LEFTX ? VirtualKey::right
-                                                                         : VirtualKey::down;
+    const std::uint64_t lower =
+        axis.axis == SDL_CONTROLLER_AXIS_LEFTX ? VirtualKey::left : VirtualKey::up;
+    const std::uint64_t higher =
+        axis.axis == SDL_CONTROLLER_AXIS_LEFTX ? VirtualKey::right : VirtualKey::down;
     if (pushed != 0) {
         const bool back = pushed < 0 ? value > -stickReleased : value < stickReleased;
         if (!back) {
@@ -377,7 +381,8 @@ void SdlPlatform::enqueue(const SDL_Event& sdlEvent) {
         keepWithinLargestSize();
         noteWindowedSize();
     }
-    if (sdlEvent.type == SDL_CONTROLLERDEVICEADDED || sdlEvent.type == SDL_CONTROLLERDEVICEREMOVED) {
+    if (sdlEvent.type == SDL_CONTROLLERDEVICEADDED ||
+        sdlEvent.type == SDL_CONTROLLERDEVICEREMOVED) {
         openOrCloseController(sdlEvent);
     }
     const bool keyRepeat = sdlEvent.type == SDL_KEYDOWN && sdlEvent.key.repeat != 0;
@@ -397,9 +402,9 @@ Event SdlPlatform::translate(const SDL_Event& sdlEvent) {
             if (key == 0) {
                 return Event{Message::Other, 0, 0};
             }
-            return Event{sdlEvent.type == SDL_CONTROLLERBUTTONDOWN ? Message::KeyDown
-                                                                   : Message::KeyUp,
-                         key, 0};
+            return Event{
+                sdlEvent.type == SDL_CONTROLLERBUTTONDOWN ? Message::KeyDown : Message::KeyUp, key,
+                0};
         }
         case SDL_CONTROLLERAXISMOTION:
             if (sdlEvent.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ||
@@ -444,12 +449,12 @@ Event SdlPlatform::translate(const SDL_Event& sdlEvent) {
 }
 
 long SdlPlatform::dispatchEvent(const Event& event) {
-    return procedure(event);
+    return procedure(procedureContext, event);
 }
 
 long SdlPlatform::defaultHandling(const Event& event) {
     if (event.message == Message::CloseRequest) {
-        return procedure(Event{Message::Close, 0, 0});
+        return procedure(procedureContext, Event{Message::Close, 0, 0});
     }
     return 0;
 }
@@ -517,7 +522,8 @@ bool backBufferHas(int x, int y) {
     if (x < 0 || y < 0) {
         return false;
     }
-    for (const unsigned char mark : {static_cast<unsigned char>(0x00), static_cast<unsigned char>(0xFF)}) {
+    for (const unsigned char mark :
+         {static_cast<unsigned char>(0x00), static_cast<unsigned char>(0xFF)}) {
         unsigned char pixel[4] = {mark, mark, mark, mark};
         glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
         for (const unsigned char channel : pixel) {
@@ -606,8 +612,8 @@ bool SdlPlatform::windowSystemSize(int& width, int& height) const {
     unsigned int xHeight = 0;
     unsigned int border = 0;
     unsigned int depth = 0;
-    if (XGetGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &xWidth,
-                     &xHeight, &border, &depth) == 0) {
+    if (XGetGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &xWidth, &xHeight,
+                     &border, &depth) == 0) {
         return false;
     }
     width = static_cast<int>(std::min<unsigned int>(xWidth, 65535));

@@ -107,6 +107,7 @@ private:
     Event translateStick(const SDL_ControllerAxisEvent& axis);
 
     WindowProcedure procedure = nullptr;
+    void* procedureContext = nullptr;
     SDL_Window* window = nullptr;
     RenderContext liveContext = nullptr;
     bool videoStarted = false;

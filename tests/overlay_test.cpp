@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/process_state.h"
+#include "game/frame_sequence.h"
 #include "game/player_input.h"
 #include "game/scorecard.h"
 #include "physics/ball.h"

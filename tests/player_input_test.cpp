@@ -11,6 +11,7 @@
 #include "course/start_point.h"
 #include "game/scorecard.h"
 #include "physics/ball.h"
+#include "tests/support/game_state.h"
 #include "tests/support/scripted_platform.h"
 
 namespace {

@@ -92,5 +92,6 @@ public:
 
 private:
     WindowProcedure procedure = nullptr;
+    void* procedureContext = nullptr;
     std::string error;
 };
