@@ -12,6 +12,10 @@ constexpr double restingSwing = 26;
 constexpr double highestSwing = 135;
 constexpr double lowestSwing = 6;
 
+// The swing angle that swinging from angle by degrees gives: kept within
+// lowestSwing to highestSwing.
+double swungAngle(double angle, double degrees);
+
 // The putter: where it stands, where it aims, how far it is swung back, and
 // its drawing (a textured shaft and a grey head). Angles are in degrees.
 class Club {
