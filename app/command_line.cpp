@@ -62,7 +62,11 @@ std::optional<int> answerCommandLine(int argc, const char* const* argv, std::ost
         watchReplay(reading.replay);
         return std::nullopt;
     }
-    if (argc == 2) {
+    const bool takesFile =
+        std::strcmp(argv[1], "--replay") == 0 || std::strcmp(argv[1], "--verify") == 0;
+    if (argc == 2 && takesFile) {
+        err << programName << ": " << argv[1] << " takes a FILE\n";
+    } else if (argc == 2) {
         err << programName << ": unknown argument '" << argv[1] << "'\n";
     } else {
         err << programName << ": takes one option, and a file after --replay or --verify\n";

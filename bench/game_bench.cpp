@@ -38,11 +38,10 @@ Scene* gameAtTheTee() {
     static const bool ready = [] {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("LP_NUM_THREADS", "2", 0);
-        resetGameState(platform);
-        const WindowSpec windowSpec{"MyClass", "Quindle Golf", 100, 100, 400, 400, true,
-                                    PixelFormat{true, 32, 16}};
-        if (!platform.registerWindowClass(WindowClass{"MyClass", windowProc}) ||
-            !platform.createWindow(windowSpec) || setupGame(scene) != 0) {
+        // A fresh process: the game's state needs only its platform.
+        setPlatform(platform);
+        if (!platform.registerWindowClass(WindowClass{windowClassName, windowProc}) ||
+            !platform.createWindow(gameWindowSpec()) || setupGame(scene) != 0) {
             return false;
         }
         while (ball->velocity().length() > 0.0 || ballMoving) {

@@ -2,12 +2,12 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include "app/process_state.h"
-#include "app/shell.h"
 #include "course/start_point.h"
 #include "game/aim_line.h"
 #include "game/overlay.h"
@@ -36,9 +36,31 @@ bool needsDrawing(const Picture& picture) {
     return !shownPicture || *shownPicture != picture;
 }
 
+// The part of the window the next frame draws and presents, or nothing for
+// the whole of it. Only where the platform presents boxes does the window keep
+// the rest of the last picture; elsewhere each frame is drawn whole.
+std::optional<PixelBox> boxToDraw(const Picture& picture) {
+    if (!shownPicture || !platform().presentsBoxes()) {
+        return std::nullopt;
+    }
+    const PixelBox box = changedBox(*shownPicture, picture);
+    if (box == wholeBox(picture)) {
+        return std::nullopt;
+    }
+    return box;
+}
+
 // The whole picture: the club and its aim line while the ball rests, and the
-// text over the scene.
-void drawPicture(Scene& scene, const Picture& picture) {
+// text over the scene. Within a box, everything is drawn as for the whole
+// window, and the scissor keeps the pixels outside it as they were.
+void drawPicture(Scene& scene, const Picture& picture, const std::optional<PixelBox>& box) {
+    if (box) {
+        if (box->empty()) {
+            return;
+        }
+        glScissor(box->x, box->y, box->width, box->height);
+        glEnable(GL_SCISSOR_TEST);
+    }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     const Vector3 eye = camera.eye();
@@ -55,18 +77,21 @@ void drawPicture(Scene& scene, const Picture& picture) {
         club.draw();
     }
     drawOverlay(picture.overlay);
+    if (box) {
+        glDisable(GL_SCISSOR_TEST);
+    }
 }
 
-// Whether a timer of the overlay changes the picture within the loop's
-// longest wait for an event: the loop then paces frames until it has.
-bool overlayChangeDue(std::int64_t now) {
-    const std::int64_t due = nextOverlayChange(now);
-    return due >= 0 && due - now <= counterFrequency * longestWaitMilliseconds / 1000;
-}
-
-void present(const Picture& picture) {
-    glFlush();
-    platform().swapBuffers(deviceContext);
+// A frame that drew a box presents only that box, and nothing when the box is
+// empty: what the window shows is then the picture already.
+void present(const Picture& picture, const std::optional<PixelBox>& box) {
+    if (!box) {
+        glFlush();
+        platform().swapBuffers(deviceContext);
+    } else if (!box->empty()) {
+        glFlush();
+        platform().presentBox(deviceContext, *box);
+    }
     shownPicture = picture;
 }
 
@@ -140,14 +165,15 @@ void redrawWindow() {
     shownPicture.reset();
 }
 
-bool gameIsStill(Scene& scene) {
+Stillness gameIsStill(Scene& scene) {
     const CourseElement& ballElement = *scene.front();
     // A moving ball steps and a just-stopped one re-aims; a resting one has
     // had the win and send-back rules applied by the frame that drew it.
     const std::int64_t now = platform().counter();
-    return ballElement.velocity().length() == 0.0 && !ballMoving && !watchingReplay() &&
-           !overlayChangeDue(now) &&
-           !needsDrawing(currentPicture(ballElement, ballMoving, now));
+    const bool still = ballElement.velocity().length() == 0.0 && !ballMoving && !watchingReplay() &&
+                       !needsDrawing(currentPicture(ballElement, ballMoving, now));
+    const std::int64_t changeDue = nextOverlayChange(now);
+    return Stillness{still, changeDue >= 0 ? changeDue - now : -1};
 }
 
 bool runFrame(Scene& scene) {
@@ -158,28 +184,41 @@ bool runFrame(Scene& scene) {
         reAim(ballElement);
     }
 
+    // A replay's win is only watched: the round it was is kept already.
+    const bool holed = restsInHole(ballElement, ballMoving);
+    const bool won = holed && !watchingReplay();
+    std::string winBox;
+    if (won) {
+        // The frame that shows the ball on the cup shows the result over the
+        // scene, with the scorecard already counting the new best.
+        const RoundResult result = finishRound();
+        showBanner(result.banner);
+        winBox = result.box;
+    }
     const Picture picture = currentPicture(ballElement, ballMoving, now);
     // Asked last, just before the drawing: a window the window system has
     // just made too large is put back, and this frame neither draws nor
     // presents. The picture on screen stays unchanged, so a later frame draws.
     bool toPresent = needsDrawing(picture) && platform().drawableFits();
+    const std::optional<PixelBox> box = toPresent ? boxToDraw(picture) : std::nullopt;
     if (toPresent) {
-        drawPicture(scene, picture);
+        drawPicture(scene, picture, box);
     }
 
-    if (restsInHole(ballElement, ballMoving) && watchingReplay()) {
-        // A replay's win is only watched: the round it was is kept already.
+    if (holed && !won) {
         replayHoled();
-    } else if (restsInHole(ballElement, ballMoving)) {
+    } else if (won) {
         // The player sees where the ball stopped before the box covers part
         // of the window, which is drawn again afterwards.
         if (toPresent) {
-            present(picture);
+            present(picture, box);
             toPresent = false;
         }
         // Once per win: the new round takes the ball off the hole at once,
         // and it drops and settles as at start-up, which re-aims.
-        platform().messageBox(finishRound(), "Winner");
+        platform().messageBox(winBox, "Winner");
+        showBanner("");
+        startNewRound();
         restart(ballElement, startVelocity);
         redrawWindow();
     }
@@ -189,7 +228,7 @@ bool runFrame(Scene& scene) {
     noticeSendBack(applySendBackRules(scene), now);
 
     if (toPresent) {
-        present(picture);
+        present(picture, box);
     }
     // The replay's next input as the shell delivers one: after the frame,
     // while the ball rests.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/aim_line.h"
-#include "game/frame_sequence.h"
+#include "game/frame_rules.h"
 
 class TextRenderer;
 
@@ -18,6 +18,7 @@ struct OverlayPicture {
     bool help = false;
     bool hint = false;
     bool replay = false;  // a replay plays: says so where the hint goes
+    std::string banner;   // the round's result, above the ball; empty when none
     bool aimShown = false;
     AimLine aim;
 
@@ -40,6 +41,17 @@ void toggleHelp();
 // The ball was sent back at this counter reading: a notice says why for two
 // seconds. No notice for SendBack::none.
 void noticeSendBack(SendBack rule, std::int64_t now);
+
+// Escape was pressed with a round under way: "Press Esc again to quit" for
+// three seconds.
+void askToQuit(std::int64_t now);
+
+// Whether that notice is still up: a second Escape now quits.
+bool quitAsked(std::int64_t now);
+
+// A line over the scene, above the ball (the round's result at a win),
+// until it is set to empty.
+void showBanner(const std::string& text);
 
 // What the overlay shows at this counter reading.
 OverlayPicture overlayPicture(std::int64_t now);

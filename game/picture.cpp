@@ -1,20 +1,18 @@
 #include "game/picture.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <GL/gl.h>
 
 #include "app/process_state.h"
 #include "physics/course_element.h"
 
 bool operator==(const Picture& a, const Picture& b) {
-    return a.ball == b.ball &&
-           a.eye == b.eye &&
-           a.target == b.target &&
-           a.up == b.up &&
-           a.clubShown == b.clubShown &&
-           a.clubPosition == b.clubPosition &&
-           a.clubAim == b.clubAim &&
-           a.clubSwing == b.clubSwing &&
-           a.viewport == b.viewport &&
+    return a.ball == b.ball && a.ballRadius == b.ballRadius && a.eye == b.eye &&
+           a.target == b.target && a.up == b.up && a.clubShown == b.clubShown &&
+           a.clubPosition == b.clubPosition && a.clubAim == b.clubAim &&
+           a.clubSwing == b.clubSwing && a.viewport == b.viewport && a.projection == b.projection &&
            a.overlay == b.overlay;
 }
 
@@ -26,7 +24,10 @@ Picture currentPicture(const CourseElement& ballElement, bool moving, std::int64
     // Without a current context the query leaves the zeros.
     std::array<GLint, 4> viewport = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport.data());
+    std::array<double, 16> projection = {};
+    glGetDoublev(GL_PROJECTION_MATRIX, projection.data());
     return Picture{ballElement.position(),
+                   ballElement.radius(),
                    camera.eye(),
                    camera.target(),
                    camera.up(),
@@ -35,5 +36,131 @@ Picture currentPicture(const CourseElement& ballElement, bool moving, std::int64
                    club.aimAngle(),
                    club.swingAngle(),
                    {viewport[0], viewport[1], viewport[2], viewport[3]},
+                   projection,
                    overlayPicture(now)};
+}
+
+PixelBox wholeBox(const Picture& picture) {
+    return PixelBox{picture.viewport[0], picture.viewport[1], picture.viewport[2],
+                    picture.viewport[3]};
+}
+
+namespace {
+
+// Pixels added on each side of the ball's projected box, for the rounding of
+// the rasteriser and of the single-precision position the ball is drawn at.
+constexpr int ballBoxMargin = 2;
+
+// Where the view puts the ball: a box in window pixels, or none when the ball
+// is out of view; the whole viewport when its sphere reaches the eye's side
+// of the near plane, where a projection no longer bounds it.
+struct BallOnScreen {
+    bool visible = false;
+    double left = 0;
+    double bottom = 0;
+    double right = 0;
+    double top = 0;
+};
+
+// The corners of the cube around the sphere, carried through the look-at
+// (as the look-at builds it) and the projection: the projection of a convex
+// body with every point in front of the eye lies within the projections of
+// its hull's corners.
+BallOnScreen projectBall(const Picture& picture, const Vector3& centre) {
+    Vector3 forward = picture.target - picture.eye;
+    forward.setLength(1.0);
+    Vector3 side = cross(forward, picture.up);
+    side.setLength(1.0);
+    const Vector3 up = cross(side, forward);
+    const std::array<double, 16>& m = picture.projection;  // column after column
+    const double r = picture.ballRadius;
+
+    BallOnScreen box;
+    bool first = true;
+    int behindNear = 0;
+    int beyondFar = 0;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 point =
+            centre + Vector3((corner & 1) != 0 ? r : -r, (corner & 2) != 0 ? r : -r,
+                             (corner & 4) != 0 ? r : -r);
+        const Vector3 relative = point - picture.eye;
+        const double ex = dot(side, relative);
+        const double ey = dot(up, relative);
+        const double ez = -dot(forward, relative);
+        const double cx = m[0] * ex + m[4] * ey + m[8] * ez + m[12];
+        const double cy = m[1] * ex + m[5] * ey + m[9] * ez + m[13];
+        const double cz = m[2] * ex + m[6] * ey + m[10] * ez + m[14];
+        const double cw = m[3] * ex + m[7] * ey + m[11] * ez + m[15];
+        if (cz < -cw) {
+            ++behindNear;
+            continue;
+        }
+        if (cz > cw) {
+            ++beyondFar;
+        }
+        const double x = picture.viewport[0] + (cx / cw + 1.0) * 0.5 * picture.viewport[2];
+        const double y = picture.viewport[1] + (cy / cw + 1.0) * 0.5 * picture.viewport[3];
+        if (first) {
+            box = BallOnScreen{true, x, y, x, y};
+            first = false;
+        } else {
+            box.left = std::min(box.left, x);
+            box.right = std::max(box.right, x);
+            box.bottom = std::min(box.bottom, y);
+            box.top = std::max(box.top, y);
+        }
+    }
+    if (behindNear == 8 || beyondFar == 8) {
+        return BallOnScreen{};
+    }
+    if (behindNear > 0) {
+        const PixelBox whole = wholeBox(picture);
+        return BallOnScreen{true, static_cast<double>(whole.x), static_cast<double>(whole.y),
+                            static_cast<double>(whole.x + whole.width),
+                            static_cast<double>(whole.y + whole.height)};
+    }
+    return box;
+}
+
+}  // namespace
+
+PixelBox changedBox(const Picture& shown, const Picture& next) {
+    Picture onlyTheBallMoved = shown;
+    onlyTheBallMoved.ball = next.ball;
+    if (onlyTheBallMoved != next) {
+        return wholeBox(next);
+    }
+    if (shown.ball == next.ball) {
+        return PixelBox{};
+    }
+    const BallOnScreen before = projectBall(shown, shown.ball);
+    const BallOnScreen after = projectBall(next, next.ball);
+    if (!before.visible && !after.visible) {
+        return PixelBox{};
+    }
+    BallOnScreen both = before.visible ? before : after;
+    for (const BallOnScreen& at : {before, after}) {
+        if (at.visible) {
+            both.left = std::min(both.left, at.left);
+            both.bottom = std::min(both.bottom, at.bottom);
+            both.right = std::max(both.right, at.right);
+            both.top = std::max(both.top, at.top);
+        }
+    }
+    // Pixels whose centres the ball can cover, widened, within the viewport.
+    const PixelBox whole = wholeBox(next);
+    const auto clampTo = [](double value, int low, int high) {
+        return static_cast<int>(
+            std::clamp(value, static_cast<double>(low), static_cast<double>(high)));
+    };
+    const int left = clampTo(std::floor(both.left) - ballBoxMargin, whole.x, whole.x + whole.width);
+    const int bottom =
+        clampTo(std::floor(both.bottom) - ballBoxMargin, whole.y, whole.y + whole.height);
+    const int right =
+        clampTo(std::ceil(both.right) + ballBoxMargin, whole.x, whole.x + whole.width);
+    const int top = clampTo(std::ceil(both.top) + ballBoxMargin, whole.y, whole.y + whole.height);
+    if (right <= left || top <= bottom) {
+        return PixelBox{};
+    }
+    return PixelBox{left, bottom, right - left, top - bottom};
 }

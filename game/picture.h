@@ -5,6 +5,7 @@
 
 #include "game/overlay.h"
 #include "math/vector3.h"
+#include "platform/platform.h"
 
 class CourseElement;
 
@@ -19,6 +20,7 @@ class CourseElement;
 // from waiting for input, in gameIsStill.
 struct Picture {
     Vector3 ball;  // the ball's position
+    double ballRadius;
     Vector3 eye;  // the camera's eye, target and up, as the look-at gets them
     Vector3 target;
     Vector3 up;
@@ -27,6 +29,7 @@ struct Picture {
     double clubAim;  // degrees
     double clubSwing;  // degrees
     std::array<int, 4> viewport;  // pixels: x, y, width, height of the drawable
+    std::array<double, 16> projection;  // the projection matrix, as OpenGL holds it
     OverlayPicture overlay;  // the aim line and the text over the scene
 };
 
@@ -35,6 +38,17 @@ bool operator==(const Picture& a, const Picture& b);
 bool operator!=(const Picture& a, const Picture& b);
 
 // The picture of the game's state now: the ball, the global camera and club,
-// the club shown unless the frame found the ball moving, the viewport of the
-// current OpenGL context, and the overlay at the counter reading.
+// the club shown unless the frame found the ball moving, the viewport and the
+// projection of the current OpenGL context, and the overlay at the counter
+// reading.
 Picture currentPicture(const CourseElement& ballElement, bool moving, std::int64_t now);
+
+// The whole viewport of the picture.
+PixelBox wholeBox(const Picture& picture);
+
+// The part of the window whose pixels differ between the picture on screen
+// and the next. When only the ball moved, the box that covers the ball at
+// both positions (its bounding sphere as the view projects it, a few pixels
+// wider), within the viewport: empty when the ball is out of view at both.
+// Any other difference changes the whole viewport.
+PixelBox changedBox(const Picture& shown, const Picture& next);

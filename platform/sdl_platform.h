@@ -5,8 +5,13 @@
 
 #include "platform/event_queue.h"
 #include "platform/platform.h"
+#include "platform/sub_buffer_copy.h"
+
+#include <vector>
 
 struct SDL_Window;
+struct _SDL_GameController;
+struct SDL_ControllerAxisEvent;
 union SDL_Event;
 
 // The platform on SDL2: one window with a double-buffered OpenGL
@@ -29,6 +34,13 @@ public:
     bool createWindow(const WindowSpec& windowSpec) override;
     std::string lastError() const override;
 
+    // SDL's fullscreen on the desktop, at its own size.
+    void setFullscreen(bool fullscreen) override;
+    bool fullscreen() const override;
+    // The last size the window had by itself: not fullscreen, maximised or
+    // minimised.
+    WindowSize windowedSize() const override;
+
     // Moves everything SDL has queued into the platform's own bounded queue
     // (see EventQueue: pointer moves collapse, a close request and the quit
     // come first), then takes one event from it.
@@ -40,10 +52,17 @@ public:
 
     DeviceContext deviceContext() override;
     RenderContext createRenderContext(DeviceContext surface) override;
-    // Binding a context also turns vertical sync off for it.
+    // Binding a context also turns vertical sync off for it. The first
+    // binding decides how frames are presented: by copies of boxes of the
+    // back buffer where the driver offers GLX_MESA_copy_sub_buffer, and by
+    // swaps elsewhere or when QUINDLE_FULL_REDRAW is set to anything.
     bool makeCurrent(DeviceContext surface, RenderContext context) override;
     void deleteRenderContext(RenderContext context) override;
+    // Where boxes are presented, the whole drawable is copied instead of
+    // swapped, so that the back buffer keeps its pixels.
     void swapBuffers(DeviceContext surface) override;
+    bool presentsBoxes() override;
+    void presentBox(DeviceContext surface, const PixelBox& box) override;
     // Asks the X server for the window's size at the moment of the call; on
     // another window system, SDL's last known size.
     bool drawableFits() override;
@@ -52,15 +71,18 @@ public:
     std::int64_t counter() override;
     void sleepTicks(std::int64_t ticks) override;
 
-    // SDL's simple box with no owner window; overridable so that tests can
-    // watch the boxes.
+    // SDL's simple box, owned by the game's window once there is one;
+    // overridable so that tests can watch the boxes.
     void messageBox(const std::string& text, const std::string& caption) override;
 
-    // Our event for one SDL event: keys as virtual-key codes, mouse positions
-    // in client pixels (signed), resizes with the drawable size capped at the
-    // window's maximum, the window manager's
-    // close and SDL's quit request as CloseRequest, anything else as Other.
-    Event translate(const SDL_Event& sdlEvent) const;
+    // Our event for one SDL event: keys as virtual-key codes (with the
+    // repeat and Alt flags), a gamepad's buttons and left stick as the keys
+    // that do the same (a push of the stick past half way is one key-down,
+    // its return the key-up), mouse positions in client pixels (signed),
+    // resizes with the drawable size capped at the window's maximum, the
+    // window manager's close and SDL's quit request as CloseRequest, anything
+    // else as Other.
+    Event translate(const SDL_Event& sdlEvent);
 
 private:
     bool fail(const std::string& what);
@@ -68,6 +90,10 @@ private:
     // The drawable's size, or the largest the game draws at where it is larger.
     std::uint32_t drawableSize() const;
     std::uint32_t cappedSize(int width, int height) const;
+    // Copies the box where the renderer's back buffer is as large as the
+    // window (whole) or holds the box; otherwise swaps, and asks for the
+    // window to be drawn again.
+    void copyOrSwap(SDL_Window* surface, const PixelBox& box, bool whole);
     // Puts a window that has grown past the cap back to it.
     void keepWithinLargestSize();
     // The window's size as the X server has it now; false where the window
@@ -75,16 +101,32 @@ private:
     bool windowSystemSize(int& width, int& height) const;
     // Our event for an SDL event just removed from SDL's queue, into ours.
     void enqueue(const SDL_Event& sdlEvent);
+    void noteWindowedSize();
+    // A gamepad plugged in is opened, one pulled out closed.
+    void openOrCloseController(const SDL_Event& sdlEvent);
+    Event translateStick(const SDL_ControllerAxisEvent& axis);
 
     WindowProcedure procedure = nullptr;
+    void* procedureContext = nullptr;
     SDL_Window* window = nullptr;
     RenderContext liveContext = nullptr;
     bool videoStarted = false;
     EventQueue queue;
+    bool presentChosen = false;
+    // Found, where frames present boxes.
+    SubBufferCopy subBufferCopy;
+    // Whether the back buffer holds the picture the window shows.
+    bool backBufferShown = false;
     // What the window may grow to: the context's largest viewport, and no
     // more than 8192 a side.
     int largestWidth = 8192;
     int largestHeight = 8192;
     std::uint32_t quitEventType = 0;
+    WindowSize windowed;
+    bool controllersStarted = false;
+    std::vector<_SDL_GameController*> controllers;
+    // Which way the left stick is pushed on each axis: -1, 0 or 1.
+    int stickX = 0;
+    int stickY = 0;
     std::string error;
 };

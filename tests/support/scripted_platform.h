@@ -23,6 +23,9 @@ public:
     std::int64_t ticksPerReading = 1;
     // Ticks each sleep lasts beyond what it was asked for.
     std::int64_t oversleep = 0;
+    // Whether frames may present boxes: the headless surface keeps its
+    // pixels between frames, as a back buffer that is copied does.
+    bool boxPresents = false;
     // How many drawableFits calls still answer that the window is too large.
     int oversizedChecks = 0;
 
@@ -39,6 +42,8 @@ public:
     // The timeout of each waitEvent call, milliseconds.
     std::vector<int> waits;
     int swaps = 0;
+    // The box of each presentBox call, in order.
+    std::vector<PixelBox> presentedBoxes;
     // Called at each swap, before it is counted: a test can read the frame.
     std::function<void()> onSwap;
     std::vector<RenderContext> deleted;
@@ -54,6 +59,10 @@ public:
     bool createWindow(const WindowSpec& windowSpec) override;
     std::string lastError() const override;
 
+    void setFullscreen(bool fullscreen) override;
+    bool fullscreen() const override;
+    WindowSize windowedSize() const override;
+
     bool peekEvent(Event& event) override;
     bool waitEvent(Event& event, int timeoutMilliseconds) override;
     long dispatchEvent(const Event& event) override;
@@ -65,6 +74,8 @@ public:
     bool makeCurrent(DeviceContext surface, RenderContext context) override;
     void deleteRenderContext(RenderContext context) override;
     void swapBuffers(DeviceContext surface) override;
+    bool presentsBoxes() override;
+    void presentBox(DeviceContext surface, const PixelBox& box) override;
     bool drawableFits() override;
 
     std::int64_t counterFrequency() override;
@@ -75,8 +86,12 @@ public:
 
     // The window that createWindow was asked for.
     WindowSpec requestedWindow{};
+    // The window's state: from the request, then set by the game.
+    bool coversDesktop = false;
+    WindowSize windowSize;
 
 private:
     WindowProcedure procedure = nullptr;
+    void* procedureContext = nullptr;
     std::string error;
 };
