@@ -12,9 +12,6 @@ namespace {
 // The club's drawing has always used this value; the placement depends on it.
 constexpr double pi = 3.14159;
 
-constexpr double restingSwing = 26;  // degrees
-constexpr double highestSwing = 135;  // degrees
-constexpr double lowestSwing = 6;  // degrees
 constexpr double modelUnitsPerLength = 55.0;  // the model is 55 units per clubLength
 
 void grey(float level) {
@@ -196,14 +193,20 @@ void Club::turn(double degrees) {
     aimDegrees = aimDegrees + degrees;
 }
 
+double swungAngle(double angle, double degrees) {
+    const double swung = angle + degrees;
+    if (swung > highestSwing) {
+        return highestSwing;
+    }
+    if (swung < lowestSwing) {
+        return lowestSwing;
+    }
+    return swung;
+}
+
 void Club::swing(double degrees) {
     previousSwingDegrees = swingDegrees;
-    swingDegrees = swingDegrees + degrees;
-    if (swingDegrees > highestSwing) {
-        swingDegrees = highestSwing;
-    } else if (swingDegrees < lowestSwing) {
-        swingDegrees = lowestSwing;
-    }
+    swingDegrees = swungAngle(swingDegrees, degrees);
 }
 
 Vector3 Club::position() const {

@@ -21,6 +21,8 @@ constexpr double hintSeconds = 10.0;
 const char* const hazardNotice = "Into the water \u2013 back to the tee";
 const char* const offCourseNotice = "Off the course \u2013 back to the tee";
 const char* const quitNotice = "Press Esc again to quit";
+const char* const soundOnNotice = "Sound on";
+const char* const soundOffNotice = "Sound off \u2013 M turns it on";
 const char* const hint = "F1: help";
 // Where the hint goes while a replay plays.
 const char* const replayBanner = "Replay \u2013 any key or click stops it";
@@ -33,8 +35,10 @@ const char* const helpLines[] = {
     "Mouse: press and move up or down, the same.",
     "Gamepad: D-pad, A down, Y up, Start: help",
     "Rest the ball on the black cup to win.",
+    "P: show or hide the next stroke's path",
     "R: start again     V: watch your best round",
-    "F11: fullscreen    F1 or H: close this help",
+    "M: sound off or on  F11: fullscreen",
+    "F1 or H: close this help",
     "Esc: quit (twice once you have played)",
 };
 constexpr std::size_t helpLineCount = sizeof helpLines / sizeof helpLines[0];
@@ -101,8 +105,10 @@ enum Slot : std::size_t {
     noticeSlot = 3,
     bannerSlot = 4,
     hintSlot = 5,
-    helpSlot = 5,
-    slotCount = helpSlot + helpLineCount,
+    helpSlot = 6,
+    previewSlot = helpSlot + helpLineCount,
+    previewLineCount = 3,
+    slotCount = previewSlot + previewLineCount,
 };
 std::vector<Label> labels(slotCount);
 
@@ -217,9 +223,9 @@ int textSize(int width, int height) {
 }  // namespace
 
 bool OverlayPicture::operator==(const OverlayPicture& other) const {
-    return scorecard == other.scorecard && notice == other.notice && help == other.help &&
-           hint == other.hint && replay == other.replay && banner == other.banner &&
-           aimShown == other.aimShown && (!aimShown || aim == other.aim);
+    return scorecard == other.scorecard && preview == other.preview && notice == other.notice &&
+           help == other.help && hint == other.hint && replay == other.replay &&
+           banner == other.banner && aimShown == other.aimShown && (!aimShown || aim == other.aim);
 }
 
 void useTextRenderer(TextRenderer* renderer) {
@@ -252,6 +258,10 @@ void noticeSendBack(SendBack rule, std::int64_t now) {
     raiseNotice(rule == SendBack::hazard ? hazardNotice : offCourseNotice, sendBackSeconds, now);
 }
 
+void noticeSound(bool on, std::int64_t now) {
+    raiseNotice(on ? soundOnNotice : soundOffNotice, sendBackSeconds, now);
+}
+
 void askToQuit(std::int64_t now) {
     raiseNotice(quitNotice, quitAskSeconds, now);
 }
@@ -267,10 +277,13 @@ void showBanner(const std::string& text) {
     bannerText = text;
 }
 
-OverlayPicture overlayPicture(std::int64_t now) {
+OverlayPicture overlayPicture(std::int64_t now, const StrokePreview* preview) {
     OverlayPicture picture;
     if (textShown()) {
         picture.scorecard = scorecardLines();
+        if (preview != nullptr) {
+            picture.preview = strokePreviewLines(*preview);
+        }
         if (noticeUp(now)) {
             picture.notice = noticeText;
         }
@@ -279,8 +292,9 @@ OverlayPicture overlayPicture(std::int64_t now) {
         picture.replay = watchingReplay();
         picture.banner = bannerText;
     }
-    // The aim line goes with the club, which is drawn while the ball rests.
-    picture.aimShown = !ballMoving && ball != nullptr;
+    // The aim line goes with the club, which is drawn while the ball rests,
+    // and gives way to the preview's path.
+    picture.aimShown = !ballMoving && ball != nullptr && preview == nullptr;
     if (picture.aimShown) {
         picture.aim = aimLine(*ball);
     }
@@ -336,10 +350,20 @@ void drawOverlay(const OverlayPicture& picture) {
         scorecard.lines.push_back(&label(scorecardSlot + line, picture.scorecard[line], size));
     }
     drawBox(scorecard, margin, margin);
-
-    // Below the scorecard, which a wide line would cover in a small window,
-    // and above the ball, which rests at the centre of the view.
     int lineTop = 2 * margin + scorecard.height();
+
+    // What the next stroke does, under the strokes it adds to.
+    Box preview{{}, margin};
+    for (std::size_t line = 0; line < picture.preview.size() && line < previewLineCount; ++line) {
+        preview.lines.push_back(&label(previewSlot + line, picture.preview[line], size));
+    }
+    if (!preview.empty()) {
+        drawBox(preview, margin, lineTop);
+        lineTop += margin + preview.height();
+    }
+
+    // Below the scorecard and the preview, which a wide line would cover in a
+    // small window, and above the ball, which rests at the centre of the view.
     if (!picture.banner.empty()) {
         const Box banner{{&label(bannerSlot, picture.banner, size)}, margin};
         drawBox(banner, (width - banner.width()) / 2, lineTop);

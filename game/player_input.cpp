@@ -6,6 +6,8 @@
 #include "course/start_point.h"
 #include "game/overlay.h"
 #include "game/scorecard.h"
+#include "game/sounds.h"
+#include "game/stroke_preview.h"
 #include "physics/ball.h"
 
 namespace {
@@ -15,10 +17,6 @@ constexpr double orbitStep = 0.01;
 // Factors of the camera's distance per up or down arrow release.
 constexpr double zoomIn = 0.98;
 constexpr double zoomOut = 1.02;
-// Degrees the club swings per armed move.
-constexpr double swingStep = 10.0;
-// The bottom of the swing, degrees: an armed move there strikes instead.
-constexpr double strikeAngle = 6.0;
 // Turns the club's swing speed (degrees) into the stroke's speed.
 constexpr double speedFactor = 0.3;
 // The stroke's angle above the horizontal, radians.
@@ -39,6 +37,7 @@ PressPoint pressPoint = {0, 0};
 void strike() {
     ball->setVelocity(strikeVelocity(club.swingSpeed()));
     countStroke();
+    soundStrike(ball->velocity().length());
 }
 
 // What an armed mouse move does, and the swing keys with it: a step up or
@@ -79,6 +78,8 @@ void actOnRelease(std::uint64_t virtualKey) {
         restartRound();
     } else if (virtualKey == VirtualKey::f1 || virtualKey == VirtualKey::h) {
         toggleHelp();
+    } else if (virtualKey == VirtualKey::p) {
+        toggleStrokePreview();
     }
 }
 
@@ -97,6 +98,19 @@ Vector3 strikeVelocity(double swingSpeed) {
     const double horizontal = std::cos(loft) * s;
     return Vector3(std::sin(a) * horizontal, std::fabs(std::sin(loft) * s),
                    std::cos(a) * horizontal);
+}
+
+NextStrike nextStrike() {
+    double angle = club.swingAngle();
+    NextStrike next{club.swingSpeed(), 0, false};
+    while (angle != strikeAngle) {
+        const double swung = swungAngle(angle, -swingStep);
+        next.swingSpeed = swung - angle;
+        angle = swung;
+        ++next.swingSteps;
+    }
+    next.fullStep = next.swingSpeed == -swingStep;
+    return next;
 }
 
 void onKey(Message message, std::uint64_t virtualKey) {

@@ -6,6 +6,8 @@
 #include "game/overlay.h"
 #include "game/player_input.h"
 #include "game/scorecard.h"
+#include "game/sounds.h"
+#include "game/stroke_preview.h"
 
 void resetGameState(Platform& running) {
     setPlatform(running);
@@ -20,8 +22,10 @@ void resetGameState(Platform& running) {
     deleteGameObjects();
     redrawWindow();
     resetPlayerInput();
+    resetStrokePreview();
     resetScorecard();
     useTextRenderer(nullptr);
     releaseOverlayTextures();
     startOverlay(0);
+    resetSounds();
 }
