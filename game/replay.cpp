@@ -140,7 +140,7 @@ void startRecording() {
 void receiveKey(Message message, std::uint64_t virtualKey) {
     if (watching) {
         if (message == Message::KeyDown) {
-            stopWatching();
+            stopReplay();
         }
         return;
     }
@@ -162,7 +162,7 @@ void receiveKey(Message message, std::uint64_t virtualKey) {
 void receiveMouse(Message message, int x, int y) {
     if (watching) {
         if (message == Message::LeftButtonDown || message == Message::RightButtonDown) {
-            stopWatching();
+            stopReplay();
         }
         return;
     }
@@ -211,6 +211,13 @@ bool watchingReplay() {
     return watching.has_value() || asked.has_value();
 }
 
+void stopReplay() {
+    asked.reset();
+    if (watching) {
+        stopWatching();
+    }
+}
+
 void beginAskedReplay() {
     if (!asked) {
         return;
@@ -255,6 +262,13 @@ void feedWatchedReplay() {
     }
     deliver(now.replay.inputs[now.next++]);
     now.wait = inputGapFrames;
+}
+
+void resetReplays() {
+    recording.clear();
+    recordingFull = false;
+    asked.reset();
+    watching.reset();
 }
 
 ReplayCheck checkReplay(const Replay& replay, Scene& scene) {

@@ -70,6 +70,29 @@ std::vector<RecordedInput> strokeInputs(const Stroke& stroke) {
     return inputs;
 }
 
+// The same stroke with the keys that swing: W or Page Up a step up, S or
+// Page Down a step down, Space too, and at the bottom any of them strikes.
+std::vector<RecordedInput> keyStrokeInputs(const Stroke& stroke) {
+    std::vector<RecordedInput> inputs;
+    auto release = [&inputs](std::uint64_t key) {
+        inputs.push_back({Message::KeyDown, key});
+        inputs.push_back({Message::KeyUp, key});
+    };
+    for (int turn = 0; turn < std::abs(stroke.turns); ++turn) {
+        release(stroke.turns > 0 ? VirtualKey::left : VirtualKey::right);
+    }
+    for (int step = 0; step < stroke.raises; ++step) {
+        release(step % 2 == 0 ? VirtualKey::w : VirtualKey::pageUp);
+    }
+    const std::uint64_t down[] = {VirtualKey::s, VirtualKey::pageDown, VirtualKey::space};
+    int step = 0;
+    for (double angle = std::min(26.0 + 10 * stroke.raises, 135.0); angle > 6; angle -= 10) {
+        release(down[step++ % 3]);
+    }
+    release(VirtualKey::space);
+    return inputs;
+}
+
 const std::string goldenFile = QUINDLE_TEST_REPLAYS "/golden-round.replay";
 
 class ReplayTest : public GameTest {
@@ -78,8 +101,9 @@ protected:
     // ball rests after it (the release after a strike comes while the ball
     // moves, and is dropped); between strokes, frames until it rests again.
     // Returns the point where the ball came to rest.
-    Vector3 playLive(const Stroke& stroke) {
-        for (const RecordedInput& input : strokeInputs(stroke)) {
+    Vector3 playLive(const Stroke& stroke) { return playLive(strokeInputs(stroke)); }
+    Vector3 playLive(const std::vector<RecordedInput>& inputs) {
+        for (const RecordedInput& input : inputs) {
             runFrame(*scene);
             if (ballMoving) {
                 continue;
@@ -139,6 +163,28 @@ TEST_F(ReplayTest, AWonRoundIsKeptAsItsInputsAndChecksWithoutAWindow) {
     const ReplayCheck check = checkReplay(last.replay, *scene);
     EXPECT_EQ(check.message, "holed in 5 strokes (par 5)");
     EXPECT_EQ(check.status, 0);
+}
+
+TEST_F(ReplayTest, TheSwingKeysAndARestartAreRecordedAsTheHandlersGotThem) {
+    framesUntilRest();
+    // A stroke into the water, then R: the round starts again from the tee,
+    // and so does its recording.
+    playLive(keyStrokeInputs(winningRound[0]));
+    ASSERT_EQ(strokesThisRound(), 1);
+    delivered.clear();
+    playLive({{Message::KeyDown, VirtualKey::r}, {Message::KeyUp, VirtualKey::r}});
+    EXPECT_TRUE(recordedInputs().empty());
+    delivered.clear();
+    for (const Stroke& stroke : winningRound) {
+        playLive(keyStrokeInputs(stroke));
+    }
+    ASSERT_EQ(platform.boxes.size(), 1u) << "the round was not won";
+
+    const ReplayReading last = readReplayFile(lastReplayFile());
+    ASSERT_EQ(last.error, "");
+    EXPECT_EQ(last.replay.inputs, delivered);
+    const ReplayCheck check = checkReplay(last.replay, *scene);
+    EXPECT_EQ(check.message, "holed in 5 strokes (par 5)");
 }
 
 TEST_F(ReplayTest, ARoundThatDoesNotHoleAsItClaimsIsCaught) {

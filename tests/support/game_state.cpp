@@ -5,6 +5,7 @@
 #include "game/frame_sequence.h"
 #include "game/overlay.h"
 #include "game/player_input.h"
+#include "game/replay.h"
 #include "game/scorecard.h"
 
 void resetGameState(Platform& running) {
@@ -21,6 +22,7 @@ void resetGameState(Platform& running) {
     redrawWindow();
     resetPlayerInput();
     resetScorecard();
+    resetReplays();
     useTextRenderer(nullptr);
     releaseOverlayTextures();
     startOverlay(0);
