@@ -42,6 +42,9 @@ void toggleHelp();
 // seconds. No notice for SendBack::none.
 void noticeSendBack(SendBack rule, std::int64_t now);
 
+// V found no best round that it can play: a notice says so for two seconds.
+void noticeNoReplay(std::int64_t now);
+
 // Escape was pressed with a round under way: "Press Esc again to quit" for
 // three seconds.
 void askToQuit(std::int64_t now);

@@ -3,6 +3,8 @@
 #include <iostream>
 #include <optional>
 
+#include <unistd.h>
+
 #include "app/process_state.h"
 #include "course/game_setup.h"
 #include "course/start_point.h"
@@ -149,11 +151,16 @@ void receiveKey(Message message, std::uint64_t virtualKey) {
     }
     // Like the other keys, V acts on release, and only after its key-down.
     if (message == Message::KeyUp && virtualKey == VirtualKey::v && playerInputState().keyDown) {
-        const ReplayReading best = readReplayFile(bestReplayFile());
+        const std::string file = bestReplayFile();
+        const ReplayReading best = readReplayFile(file);
         if (best.error.empty()) {
             watchReplay(best.replay);
         } else {
-            std::cerr << "Quindle Golf: cannot watch the best round: " << best.error << '\n';
+            noticeNoReplay(platform().counter());
+            // No round won yet is no fault; a file that is there is named.
+            if (access(file.c_str(), F_OK) == 0) {
+                std::cerr << "Quindle Golf: cannot watch the best round: " << best.error << '\n';
+            }
         }
     }
     onKey(message, virtualKey);

@@ -317,6 +317,12 @@ TEST(ReplayFileTest, OnlyARegularFileIsRead) {
 
 TEST_F(ReplayTest, WatchingPlaysTheRoundAgainAndGivesTheRoundBack) {
     framesUntilRest();
+    // V before any round is won: nothing to watch. Its key-down and release
+    // reach the handlers and the recording, and do nothing in the replay.
+    receiveKey(Message::KeyDown, VirtualKey::v);
+    receiveKey(Message::KeyUp, VirtualKey::v);
+    runFrame(*scene);
+    EXPECT_FALSE(watchingReplay());
     std::vector<Vector3> played = {ballElement().position()};
     for (const Stroke& stroke : winningRound) {
         played.push_back(playLive(stroke));
@@ -325,14 +331,12 @@ TEST_F(ReplayTest, WatchingPlaysTheRoundAgainAndGivesTheRoundBack) {
     const ReplayReading kept = readReplayFile(bestReplayFile());
     ASSERT_EQ(kept.error, "");
 
-    // The next round in the middle: turned once, the club raised a step, and
-    // a key still down.
+    // The next round in the middle: turned once and the club raised a step.
     framesUntilRest();
     receiveKey(Message::KeyDown, VirtualKey::left);
     receiveKey(Message::KeyUp, VirtualKey::left);
     receiveMouse(Message::LeftButtonDown, 200, 200);
     receiveMouse(Message::MouseMove, 200, 100);
-    receiveKey(Message::KeyDown, VirtualKey::up);
     runFrame(*scene);
     const Vector3 ballBefore = ballElement().position();
     const Vector3 eyeBefore = camera.eye();
@@ -347,12 +351,13 @@ TEST_F(ReplayTest, WatchingPlaysTheRoundAgainAndGivesTheRoundBack) {
         EXPECT_EQ(club.aimAngle(), aimBefore);
         EXPECT_EQ(club.swingAngle(), swingBefore);
         EXPECT_EQ(strokesThisRound(), 0);
-        EXPECT_EQ(recordedInputs(), inputsBefore);
         EXPECT_EQ(platform.boxes.size(), 1u) << "a replay's win shows no box";
     };
 
-    // To the end: the same rest points as the round played, to the last bit.
-    watchReplay(kept.replay);
+    // V, to the end: the same rest points as the round played, to the last bit.
+    receiveKey(Message::KeyDown, VirtualKey::v);
+    receiveKey(Message::KeyUp, VirtualKey::v);
+    EXPECT_TRUE(watchingReplay());
     const std::vector<Vector3> watched = watchToTheEnd();
     ASSERT_EQ(watched.size(), played.size());
     for (std::size_t rest = 0; rest < played.size(); ++rest) {
@@ -360,8 +365,17 @@ TEST_F(ReplayTest, WatchingPlaysTheRoundAgainAndGivesTheRoundBack) {
         expectExactly(watched[rest], played[rest]);
     }
     expectGivenBack();
+    // The round's recording holds V, which reached the handlers, and nothing
+    // of the replay.
+    std::vector<RecordedInput> withV = inputsBefore;
+    withV.push_back({Message::KeyDown, VirtualKey::v});
+    withV.push_back({Message::KeyUp, VirtualKey::v});
+    EXPECT_EQ(recordedInputs(), withV);
 
-    // Stopped by a key in the middle of a flight, and by a click.
+    // Stopped by a key in the middle of a flight, and by a click, with a key
+    // still down.
+    receiveKey(Message::KeyDown, VirtualKey::up);
+    const std::vector<RecordedInput> afterV = recordedInputs();
     for (const Message stop : {Message::KeyDown, Message::RightButtonDown}) {
         watchReplay(kept.replay);
         for (int frame = 0; frame < 20; ++frame) {
@@ -374,6 +388,7 @@ TEST_F(ReplayTest, WatchingPlaysTheRoundAgainAndGivesTheRoundBack) {
             receiveMouse(stop, 10, 10);
         }
         expectGivenBack();
+        EXPECT_EQ(recordedInputs(), afterV);
     }
 
     // The key still down is down yet: its release zooms.
