@@ -26,7 +26,7 @@ int strokesThisRound();
 // The round's strokes put back: a replay watched in the middle of a round
 // gives the round back as it was.
 void resumeRound(int strokes);
-// The fewest strokes of any won round; 0 when there is none.
+// The fewest strokes of any won round that the file keeps; 0 when there is none.
 int bestRound();
 
 // What a won round shows: a line over the scene, then the win box's text.
@@ -38,6 +38,10 @@ struct RoundResult {
 // The round was won: the best round is updated and kept in its file, the
 // round is kept as a replay (a file that cannot be written is reported once
 // on standard error, and play goes on). The strokes stay on the scorecard until startNewRound.
+// A new best that the file cannot take is told in the banner ("– best 5, not
+// saved") and, with the reason, in the box ("Best: 5 (not saved: No space
+// left on device)"); the scorecard keeps the
+// best that the file holds, and the best round's replay stays as it was.
 RoundResult finishRound();
 
 // "Stroke N", "Par 5" and "Best M" (or "Best –").
