@@ -7,6 +7,7 @@
 #include "game/player_input.h"
 #include "game/replay.h"
 #include "game/scorecard.h"
+#include "game/stroke_preview.h"
 
 void resetGameState(Platform& running) {
     setPlatform(running);
@@ -21,6 +22,7 @@ void resetGameState(Platform& running) {
     deleteGameObjects();
     redrawWindow();
     resetPlayerInput();
+    resetStrokePreview();
     resetScorecard();
     resetReplays();
     useTextRenderer(nullptr);
