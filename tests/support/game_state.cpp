@@ -7,6 +7,7 @@
 #include "game/player_input.h"
 #include "game/replay.h"
 #include "game/scorecard.h"
+#include "game/sounds.h"
 #include "game/stroke_preview.h"
 
 void resetGameState(Platform& running) {
@@ -28,4 +29,5 @@ void resetGameState(Platform& running) {
     useTextRenderer(nullptr);
     releaseOverlayTextures();
     startOverlay(0);
+    resetSounds();
 }
