@@ -62,8 +62,7 @@ std::string shown(const char* argument) {
     return text;
 }
 
-std::optional<int> answer(int argc, const char* const* argv, std::ostream& out,
-                          std::ostream& err) {
+std::optional<int> answer(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     if (argc <= 1) {
         return std::nullopt;
     }
