@@ -20,6 +20,8 @@ constexpr const char* usage =
     "  left mouse button  press, then move the mouse: each press-and-move swings\n"
     "                     the putter one step; at the bottom of its swing it\n"
     "                     strikes the ball\n"
+    "  P                  show or hide the path of the next stroke (shown at the\n"
+    "                     start) in place of the aim line\n"
     "  F1, H              show or hide the controls on screen\n"
     "  V                  watch your best round; any key or click stops it\n"
     "  Esc, or closing the window, quits.\n"

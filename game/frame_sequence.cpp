@@ -15,6 +15,7 @@
 #include "game/replay.h"
 #include "game/scene.h"
 #include "game/scorecard.h"
+#include "game/stroke_preview.h"
 #include "physics/ball_mover.h"
 
 namespace {
@@ -50,8 +51,8 @@ std::optional<PixelBox> boxToDraw(const Picture& picture) {
     return box;
 }
 
-// The whole picture: the club and its aim line while the ball rests, and the
-// text over the scene. Within a box, everything is drawn as for the whole
+// The whole picture: the club and its aim line or the next stroke's path
+// while the ball rests, and the text over the scene. Within a box, everything is drawn as for the whole
 // window, and the scissor keeps the pixels outside it as they were.
 void drawPicture(Scene& scene, const Picture& picture, const std::optional<PixelBox>& box) {
     if (box) {
@@ -72,8 +73,12 @@ void drawPicture(Scene& scene, const Picture& picture, const std::optional<Pixel
         element->draw();
     }
     hole.draw();
-    if (!ballMoving) {
-        drawAimLine(picture.overlay.aim);
+    if (picture.clubShown) {
+        if (picture.previewShown) {
+            drawStrokePreview(picture.preview);
+        } else {
+            drawAimLine(picture.overlay.aim);
+        }
         club.draw();
     }
     drawOverlay(picture.overlay);
@@ -145,20 +150,25 @@ void reAim(const CourseElement& restingBall) {
     club.turn(angle);
 }
 
+SendBack sendBackRule(const Scene& scene, const CourseElement& ballElement) {
+    const CourseElement* hazard = *(scene.begin() + hazardSteps);
+    if (hazard->touches(&ballElement)) {
+        return SendBack::hazard;
+    }
+    if (ballElement.position().y < lowestBallHeight) {
+        // Or it would fall for ever.
+        return SendBack::offCourse;
+    }
+    return SendBack::none;
+}
+
 bool restsInHole(const CourseElement& ballElement, bool moving) {
     return !moving && hole.touches(&ballElement);
 }
 
 SendBack applySendBackRules(Scene& scene) {
     CourseElement& ballElement = *scene.front();
-    const CourseElement* hazard = *(scene.begin() + hazardSteps);
-    SendBack rule = SendBack::none;
-    if (hazard->touches(&ballElement)) {
-        rule = SendBack::hazard;
-    } else if (ballElement.position().y < lowestBallHeight) {
-        // Or it would fall for ever.
-        rule = SendBack::offCourse;
-    }
+    const SendBack rule = sendBackRule(scene, ballElement);
     if (rule != SendBack::none) {
         restart(ballElement, Vector3(0, 0, 0));
     }
@@ -174,8 +184,8 @@ Stillness gameIsStill(Scene& scene) {
     // A moving ball steps and a just-stopped one re-aims; a resting one has
     // had the win and send-back rules applied by the frame that drew it.
     const std::int64_t now = platform().counter();
-    const bool still = atRest(ballElement.velocity().length()) && !ballMoving && !watchingReplay() &&
-                       !needsDrawing(currentPicture(ballElement, ballMoving, now));
+    const bool still = atRest(ballElement.velocity().length()) && !ballMoving &&
+                       !watchingReplay() && !needsDrawing(currentPicture(scene, ballMoving, now));
     const std::int64_t changeDue = nextOverlayChange(now);
     return Stillness{still, changeDue >= 0 ? changeDue - now : -1};
 }
@@ -199,7 +209,7 @@ bool runFrame(Scene& scene) {
         showBanner(result.banner);
         winBox = result.box;
     }
-    const Picture picture = currentPicture(ballElement, ballMoving, now);
+    const Picture picture = currentPicture(scene, ballMoving, now);
     // Asked last, just before the drawing: a window the window system has
     // just made too large is put back, and this frame neither draws nor
     // presents. The picture on screen stays unchanged, so a later frame draws.

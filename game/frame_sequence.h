@@ -51,7 +51,10 @@ void reAim(const CourseElement& restingBall);
 // on the hole.
 bool restsInHole(const CourseElement& ballElement, bool moving);
 
-// Tested in every frame: a ball that touches the hazard strip (the scene's
-// seventh element) or has fallen below the course is put on the start point
-// with zero velocity.
+// The rule that sends this ball back now, if any: it touches the hazard strip
+// (the scene's seventh element) or has fallen below the course.
+SendBack sendBackRule(const Scene& scene, const CourseElement& ballElement);
+
+// Tested in every frame: the scene's ball, when a rule sends it back, is put
+// on the start point with zero velocity.
 SendBack applySendBackRules(Scene& scene);

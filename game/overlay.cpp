@@ -31,6 +31,7 @@ const char* const helpLines[] = {
     "up or down. At the bottom of the swing,",
     "press and move once more to strike.",
     "Rest the ball on the black cup to win.",
+    "P: show or hide the next stroke's path",
     "V: watch your best round",
     "F1 or H: close this help      Esc: quit",
 };
@@ -98,8 +99,10 @@ enum Slot : std::size_t {
     noticeSlot = 3,
     bannerSlot = 4,
     hintSlot = 5,
-    helpSlot = 5,
-    slotCount = helpSlot + helpLineCount,
+    helpSlot = 6,
+    previewSlot = helpSlot + helpLineCount,
+    previewLineCount = 3,
+    slotCount = previewSlot + previewLineCount,
 };
 std::vector<Label> labels(slotCount);
 
@@ -208,9 +211,9 @@ int textSize(int width, int height) {
 }  // namespace
 
 bool OverlayPicture::operator==(const OverlayPicture& other) const {
-    return scorecard == other.scorecard && notice == other.notice && help == other.help &&
-           hint == other.hint && replay == other.replay && banner == other.banner &&
-           aimShown == other.aimShown && (!aimShown || aim == other.aim);
+    return scorecard == other.scorecard && preview == other.preview && notice == other.notice &&
+           help == other.help && hint == other.hint && replay == other.replay &&
+           banner == other.banner && aimShown == other.aimShown && (!aimShown || aim == other.aim);
 }
 
 void useTextRenderer(TextRenderer* renderer) {
@@ -258,10 +261,13 @@ void showBanner(const std::string& text) {
     bannerText = text;
 }
 
-OverlayPicture overlayPicture(std::int64_t now) {
+OverlayPicture overlayPicture(std::int64_t now, const StrokePreview* preview) {
     OverlayPicture picture;
     if (textShown()) {
         picture.scorecard = scorecardLines();
+        if (preview != nullptr) {
+            picture.preview = strokePreviewLines(*preview);
+        }
         if (noticeUp(now)) {
             picture.notice = noticeText;
         }
@@ -270,8 +276,9 @@ OverlayPicture overlayPicture(std::int64_t now) {
         picture.replay = watchingReplay();
         picture.banner = bannerText;
     }
-    // The aim line goes with the club, which is drawn while the ball rests.
-    picture.aimShown = !ballMoving && ball != nullptr;
+    // The aim line goes with the club, which is drawn while the ball rests,
+    // and gives way to the preview's path.
+    picture.aimShown = !ballMoving && ball != nullptr && preview == nullptr;
     if (picture.aimShown) {
         picture.aim = aimLine(*ball);
     }
@@ -327,10 +334,20 @@ void drawOverlay(const OverlayPicture& picture) {
         scorecard.lines.push_back(&label(scorecardSlot + line, picture.scorecard[line], size));
     }
     drawBox(scorecard, margin, margin);
-
-    // Below the scorecard, which a wide line would cover in a small window,
-    // and above the ball, which rests at the centre of the view.
     int lineTop = 2 * margin + scorecard.height();
+
+    // What the next stroke does, under the strokes it adds to.
+    Box preview{{}, margin};
+    for (std::size_t line = 0; line < picture.preview.size() && line < previewLineCount; ++line) {
+        preview.lines.push_back(&label(previewSlot + line, picture.preview[line], size));
+    }
+    if (!preview.empty()) {
+        drawBox(preview, margin, lineTop);
+        lineTop += margin + preview.height();
+    }
+
+    // Below the scorecard and the preview, which a wide line would cover in a
+    // small window, and above the ball, which rests at the centre of the view.
     if (!picture.banner.empty()) {
         const Box banner{{&label(bannerSlot, picture.banner, size)}, margin};
         drawBox(banner, (width - banner.width()) / 2, lineTop);

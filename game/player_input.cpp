@@ -6,6 +6,7 @@
 #include "course/start_point.h"
 #include "game/overlay.h"
 #include "game/scorecard.h"
+#include "game/stroke_preview.h"
 #include "physics/ball.h"
 
 namespace {
@@ -79,6 +80,8 @@ void actOnRelease(std::uint64_t virtualKey) {
         restartRound();
     } else if (virtualKey == VirtualKey::f1 || virtualKey == VirtualKey::h) {
         toggleHelp();
+    } else if (virtualKey == VirtualKey::p) {
+        toggleStrokePreview();
     }
 }
 
@@ -97,6 +100,19 @@ Vector3 strikeVelocity(double swingSpeed) {
     const double horizontal = std::cos(loft) * s;
     return Vector3(std::sin(a) * horizontal, std::fabs(std::sin(loft) * s),
                    std::cos(a) * horizontal);
+}
+
+NextStrike nextStrike() {
+    double angle = club.swingAngle();
+    NextStrike next{club.swingSpeed(), 0, false};
+    while (angle != strikeAngle) {
+        const double swung = swungAngle(angle, -swingStep);
+        next.swingSpeed = swung - angle;
+        angle = swung;
+        ++next.swingSteps;
+    }
+    next.fullStep = next.swingSpeed == -swingStep;
+    return next;
 }
 
 void onKey(Message message, std::uint64_t virtualKey) {

@@ -26,6 +26,14 @@ bool onEscape(std::int64_t now);
 // club's aim for the given swing speed in degrees (negative at every strike).
 Vector3 strikeVelocity(double swingSpeed);
 
+// The strike that swinging the club only down from where it is now leads to.
+struct NextStrike {
+    double swingSpeed;  // degrees: -10 after a full step, -9 after the clamped one from the top
+    int swingSteps;     // press-and-moves before the one that strikes
+    bool fullStep;      // the last step is a whole swing step, not clamped at the bottom
+};
+NextStrike nextStrike();
+
 // What the handlers remember between events.
 struct PlayerInputState {
     bool keyDown = false;   // a key-down has come since the last key-up

@@ -194,9 +194,6 @@ bool SdlPlatform::createWindow(const WindowSpec& windowSpec) {
     if (windowSpec.resizable) {
         flags |= SDL_WINDOW_RESIZABLE;
     }
-    if (windowSpec.fullscreen) {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    }
     // A size kept from another desktop may not fit this one.
     int widest = largestDrawableSide;
     int tallest = largestDrawableSide;
@@ -213,6 +210,11 @@ bool SdlPlatform::createWindow(const WindowSpec& windowSpec) {
     }
     setIcon(windowSpec.icon);
     SDL_ShowWindow(window);
+    // Shown at its own size first, so that the window manager has that size
+    // to give back when the player leaves fullscreen.
+    if (windowSpec.fullscreen) {
+        setFullscreen(true);
+    }
     // The procedure answers -1 when it cannot set the window up; the call
     // that failed has said why.
     error = "the window procedure refused the window";

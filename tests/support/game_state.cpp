@@ -6,6 +6,7 @@
 #include "game/overlay.h"
 #include "game/player_input.h"
 #include "game/scorecard.h"
+#include "game/stroke_preview.h"
 
 void resetGameState(Platform& running) {
     setPlatform(running);
@@ -20,6 +21,7 @@ void resetGameState(Platform& running) {
     deleteGameObjects();
     redrawWindow();
     resetPlayerInput();
+    resetStrokePreview();
     resetScorecard();
     useTextRenderer(nullptr);
     releaseOverlayTextures();
