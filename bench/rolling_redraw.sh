@@ -12,6 +12,8 @@
 #             60 a second)
 #   fps       frames a second over the roll
 #   ms/frame  the game's processor time (all its threads) per frame presented
+#   ms/moving the median of the same for each moving frame but the first,
+#             which draws the whole window (the club goes)
 #   X %       the X server's processor time as a share of one core
 #   p50, p99, max   the spacing of the moving frames' presents, milliseconds
 #   rest      the time from the last moving frame to the one at rest, which
@@ -107,7 +109,7 @@ turn() {
   x1=$(cpu_ns "$xpid")
   tail -n +"$((before + 1))" "$work/times" | awk -v mode="$mode" -v size="$size" \
       -v g=$((g1 - g0)) -v x=$((x1 - x0)) '
-    { t[NR] = $1 }
+    { t[NR] = $1; c[NR] = $2 }
     END {
       n = NR
       if (n < 3) { printf "%-9s %-6s no roll\n", size, mode; exit }
@@ -116,12 +118,16 @@ turn() {
       m = n - 2
       for (i = 1; i <= m; ++i) gap[i] = (t[i + 1] - t[i]) / 1e6
       rest = (t[n] - t[n - 1]) / 1e6
+      for (i = 2; i <= n - 1; ++i) cpu[i - 1] = (c[i] - c[i - 1]) / 1e6
+      k = n - 2
+      for (i = 2; i <= k; ++i) { v = cpu[i]; for (j = i - 1; j >= 1 && cpu[j] > v; --j) cpu[j + 1] = cpu[j]; cpu[j + 1] = v }
       for (i = 2; i <= m; ++i) { v = gap[i]; for (j = i - 1; j >= 1 && gap[j] > v; --j) gap[j + 1] = gap[j]; gap[j + 1] = v }
       # The processor times run from the strike to the last reading, a
       # quarter of a second or so after the roll: the X server share is over
       # the roll and what little follows it.
-      printf "%-9s %-6s %6d %7.3f %6.1f %8.2f %6.1f %6.2f %6.2f %6.2f %6.2f\n", size, mode, n, roll,
-        (n - 1) / roll, g / n / 1e6, 100 * x / 1e9 / (roll + 0.25), gap[int((m + 1) / 2)],
+      printf "%-9s %-6s %6d %7.3f %6.1f %8.2f %9.2f %6.1f %6.2f %6.2f %6.2f %6.2f\n", size, mode, n,
+        roll, (n - 1) / roll, g / n / 1e6, cpu[int((k + 1) / 2)], 100 * x / 1e9 / (roll + 0.25),
+        gap[int((m + 1) / 2)],
         gap[int(m * 0.99 + 0.999)], gap[m], rest
     }' | tee -a "$work/lines"
   stop
@@ -132,8 +138,8 @@ if $load; then
   stress=$!
   sleep 2
 fi
-printf "%-9s %-6s %6s %7s %6s %8s %6s %6s %6s %6s %6s\n" size mode frames "roll s" fps ms/frame \
-  "X %" p50 p99 max rest
+printf "%-9s %-6s %6s %7s %6s %8s %9s %6s %6s %6s %6s %6s\n" size mode frames "roll s" fps ms/frame \
+  ms/moving "X %" p50 p99 max rest
 for ((round = 1; round <= turns; ++round)); do
   for size in "${sizes[@]}"; do
     # Alternating which goes first, so that neither always follows the other.
@@ -158,13 +164,14 @@ awk '$3 != "no"' "$work/lines" | sort -k1,1 -k2,2 | awk '
     return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
   }
   { key = $1 " " $2; if (!(key in keys)) order[++k] = key; keys[key] = 1
-    for (c = 3; c <= 11; ++c) values[key, c] = values[key, c] " " $c }
+    for (c = 3; c <= 12; ++c) values[key, c] = values[key, c] " " $c }
   END {
     for (i = 1; i <= k; ++i) {
       key = order[i]; split(key, s, " ")
-      printf "%-9s %-6s %6d %7.3f %6.1f %8.2f %6.1f %6.2f %6.2f %6.2f %6.2f\n", s[1], s[2],
+      printf "%-9s %-6s %6d %7.3f %6.1f %8.2f %9.2f %6.1f %6.2f %6.2f %6.2f %6.2f\n", s[1], s[2],
         median(values[key, 3]), median(values[key, 4]), median(values[key, 5]),
         median(values[key, 6]), median(values[key, 7]), median(values[key, 8]),
-        median(values[key, 9]), median(values[key, 10]), median(values[key, 11])
+        median(values[key, 9]), median(values[key, 10]), median(values[key, 11]),
+        median(values[key, 12])
     }
   }'

@@ -5,8 +5,9 @@
 // SDL_GL_GetProcAddress), so that a script reads the number of frames
 // presented from the file's size while the game runs. With
 // QUINDLE_PRESENT_TIMES naming a file, also appends a line for each: the
-// monotonic clock's reading in nanoseconds, and "swap" or the box copied
-// ("copy X Y WIDTH HEIGHT").
+// monotonic clock's reading and the process's processor time (all its
+// threads), in nanoseconds, and "swap" or the box copied ("copy X Y WIDTH
+// HEIGHT").
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,12 +37,15 @@ void countPresent(const char* what) {
     static const int times = openLog("QUINDLE_PRESENT_TIMES");
     write(count, ".", 1);
     if (times >= 0) {
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
+        const auto nanoseconds = [](clockid_t clock) {
+            timespec reading{};
+            clock_gettime(clock, &reading);
+            return static_cast<long long>(reading.tv_sec) * 1000000000LL + reading.tv_nsec;
+        };
         char line[96];
-        const int length = std::snprintf(line, sizeof line, "%lld %s\n",
-                                         static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
-                                         what);
+        const int length =
+            std::snprintf(line, sizeof line, "%lld %lld %s\n", nanoseconds(CLOCK_MONOTONIC),
+                          nanoseconds(CLOCK_PROCESS_CPUTIME_ID), what);
         write(times, line, static_cast<std::size_t>(length));
     }
 }
