@@ -87,9 +87,9 @@ BallOnScreen projectBall(const Picture& picture, const Vector3& centre) {
     int behindNear = 0;
     int beyondFar = 0;
     for (int corner = 0; corner < 8; ++corner) {
-        const Vector3 point = centre + Vector3((corner & 1) != 0 ? r : -r,
-                                               (corner & 2) != 0 ? r : -r,
-                                               (corner & 4) != 0 ? r : -r);
+        const Vector3 point =
+            centre + Vector3((corner & 1) != 0 ? r : -r, (corner & 2) != 0 ? r : -r,
+                             (corner & 4) != 0 ? r : -r);
         const Vector3 relative = point - picture.eye;
         const double ex = dot(side, relative);
         const double ey = dot(up, relative);
@@ -157,12 +157,14 @@ PixelBox changedBox(const Picture& shown, const Picture& next) {
     // Pixels whose centres the ball can cover, widened, within the viewport.
     const PixelBox whole = wholeBox(next);
     const auto clampTo = [](double value, int low, int high) {
-        return static_cast<int>(std::clamp(value, static_cast<double>(low), static_cast<double>(high)));
+        return static_cast<int>(
+            std::clamp(value, static_cast<double>(low), static_cast<double>(high)));
     };
     const int left = clampTo(std::floor(both.left) - ballBoxMargin, whole.x, whole.x + whole.width);
     const int bottom =
         clampTo(std::floor(both.bottom) - ballBoxMargin, whole.y, whole.y + whole.height);
-    const int right = clampTo(std::ceil(both.right) + ballBoxMargin, whole.x, whole.x + whole.width);
+    const int right =
+        clampTo(std::ceil(both.right) + ballBoxMargin, whole.x, whole.x + whole.width);
     const int top = clampTo(std::ceil(both.top) + ballBoxMargin, whole.y, whole.y + whole.height);
     if (right <= left || top <= bottom) {
         return PixelBox{};

@@ -62,7 +62,7 @@ bool SubBufferCopy::find() {
 
 void SubBufferCopy::present(const PixelBox& box) const {
     if (copy != nullptr && !box.empty()) {
-        reinterpret_cast<CopyFunction>(copy)(static_cast<Display*>(display), drawable, box.x,
-                                             box.y, box.width, box.height);
+        reinterpret_cast<CopyFunction>(copy)(static_cast<Display*>(display), drawable, box.x, box.y,
+                                             box.width, box.height);
     }
 }

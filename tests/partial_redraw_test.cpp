@@ -3,8 +3,8 @@
 // must be the frames a whole redraw makes, text and club included.
 #include <algorithm>
 #include <cstddef>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -101,7 +101,8 @@ TEST_F(PartialRedrawTest, TheBoxHoldsEveryPixelTheBallChanges) {
         int outside = 0;
         const auto pixelsASide = static_cast<std::size_t>(surfaceSize);
         for (std::size_t at = 0; at < pixelsASide * pixelsASide; ++at) {
-            if (std::equal(&pixelsBefore[at * 4], &pixelsBefore[at * 4 + 4], &pixelsAfter[at * 4])) {
+            if (std::equal(&pixelsBefore[at * 4], &pixelsBefore[at * 4 + 4],
+                           &pixelsAfter[at * 4])) {
                 continue;
             }
             ++changed;
@@ -183,7 +184,8 @@ protected:
         });
         useGameView();
         std::vector<std::uint64_t> frames;
-        EXPECT_TRUE(playStrokes(*scene, goldenRoundStrokes, [&] { frames.push_back(fingerprint(frame())); }));
+        EXPECT_TRUE(playStrokes(*scene, goldenRoundStrokes,
+                                [&] { frames.push_back(fingerprint(frame())); }));
         return frames;
     }
 
