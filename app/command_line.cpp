@@ -18,6 +18,8 @@ constexpr const char* usage =
     "  left mouse button  press, then move the mouse: each press-and-move swings\n"
     "                     the putter one step; at the bottom of its swing it\n"
     "                     strikes the ball\n"
+    "  P                  show or hide the path of the next stroke (shown at the\n"
+    "                     start) in place of the aim line\n"
     "  F1, H              show or hide the controls on screen\n"
     "  V                  watch your best round; any key or click stops it\n"
     "  Esc, or closing the window, quits.\n"
@@ -62,7 +64,11 @@ std::optional<int> answerCommandLine(int argc, const char* const* argv, std::ost
         watchReplay(reading.replay);
         return std::nullopt;
     }
-    if (argc == 2) {
+    const bool takesFile =
+        std::strcmp(argv[1], "--replay") == 0 || std::strcmp(argv[1], "--verify") == 0;
+    if (argc == 2 && takesFile) {
+        err << programName << ": " << argv[1] << " takes a FILE\n";
+    } else if (argc == 2) {
         err << programName << ": unknown argument '" << argv[1] << "'\n";
     } else {
         err << programName << ": takes one option, and a file after --replay or --verify\n";

@@ -1,11 +1,10 @@
 #include <iostream>
 
 #include "app/command_line.h"
+#include "app/process_state.h"
 #include "app/shell.h"
-#include "course/game_setup.h"
-#include "game/frame_sequence.h"
+#include "game/golf_game.h"
 #include "game/overlay.h"
-#include "game/replay.h"
 #include "platform/sdl_platform.h"
 #include "platform/ttf_text_renderer.h"
 
@@ -16,7 +15,6 @@ int main(int argc, char** argv) {
     SdlPlatform platform;
     TtfTextRenderer text(TtfTextRenderer::findFont("sans-serif"));
     useTextRenderer(&text);
-    return runShell(platform,
-                    GameHooks{setupGame, runFrame, receiveKey, receiveMouse, gameIsStill, redrawWindow,
-                              watchingReplay});
+    GolfGame game;
+    return runShell(platform, game);
 }

@@ -13,7 +13,8 @@ class Ball;
 class BallMover;
 
 // Every piece of process-wide state of the game, with who writes it and when.
-// A new one goes here, with its writers, and into resetGameState.
+// A new one goes here, with its writers, and into the tests' resetGameState
+// (tests/support/game_state.h).
 
 // The platform the shell and the game run on. runShell sets it before
 // anything else; the game only reads it. Tests set it with resetGameState.
@@ -45,6 +46,8 @@ extern bool ballMoving;
 extern Camera camera;
 // Degrees the club turns per arrow release: 0.1 radian.
 extern const double clubTurnStep;
+// Where the club stands before the first re-aim.
+extern const Vector3 clubStart;
 // Written by the frame's re-aim after every stop, by the arrow keys (its aim)
 // and by the mouse (its swing).
 extern Club club;
@@ -62,14 +65,9 @@ extern BallMover* mover;
 // setups made (course/game_setup.cpp, deleteGameObjects), the picture on
 // screen (game/frame_sequence.cpp: written by every frame that presents;
 // forgotten by redrawWindow, which the setup, a win and the window system's
-// repaint call) and the hooks of the running shell (app/shell.cpp, set for
-// as long as runShell runs).
+// repaint call), the round's strokes and the best round
+// (game/scorecard.cpp, resetScorecard) and what the overlay shows
+// (game/overlay.cpp: useTextRenderer, startOverlay, releaseOverlayTextures).
 
 // Shows the "OpenGL Error" box for a non-zero code and tells whether it did.
 bool reportGlError(GLenum code);
-
-// Everything above back to how a fresh process has it, with the given
-// platform set: the shell's state at zero, the camera and the club at their
-// start, no ball or mover (what the setups made is deleted), no picture on
-// screen, the input handlers at rest. The game never calls it; every test starts with it.
-void resetGameState(Platform& running);

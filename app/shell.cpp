@@ -8,12 +8,9 @@
 #include "app/icon.h"
 #include "app/process_state.h"
 #include "game/scene.h"
+#include "game/settings.h"
 
 namespace {
-
-// The game's hooks while runShell runs; the window procedure hands them the
-// key and mouse events.
-const GameHooks* currentGame = nullptr;
 
 // The pacing sleeps until this long before the frame is due and reads the
 // counter for the rest: a sleep can end late by a good part of this.
@@ -23,13 +20,8 @@ constexpr int framesPerSecond = 60;
 
 constexpr int windowIconSide = 64;  // pixels
 
-class CurrentGame {
-public:
-    explicit CurrentGame(const GameHooks& game) { currentGame = &game; }
-    ~CurrentGame() { currentGame = nullptr; }
-    CurrentGame(const CurrentGame&) = delete;
-    CurrentGame& operator=(const CurrentGame&) = delete;
-};
+// The window's size at the first run, in the desktop's logical units.
+constexpr int firstWindowSide = 400;
 
 int failStart(const char* what, const Platform& platform) {
     std::cerr << "Quindle Golf: " << what << ": " << platform.lastError() << '\n';
@@ -63,10 +55,32 @@ long onSize(std::uint32_t size) {
     return 0;
 }
 
+// The window as the settings keep it, and the settings' other fields as
+// they are.
+void keepWindowSettings() {
+    const std::string file = settingsFile();
+    const Settings kept = readSettings(file);
+    Settings settings = kept;
+    const WindowSize size = platform().windowedSize();
+    settings.windowWidth = size.width;
+    settings.windowHeight = size.height;
+    settings.fullscreen = platform().fullscreen();
+    if (settings == kept) {
+        return;
+    }
+    const std::string why = writeSettings(file, settings);
+    if (!why.empty()) {
+        std::cerr << "Quindle Golf: cannot keep the window's size: " << why << '\n';
+    }
+}
+
 // The window and its device context stay until the process ends; only the
 // rendering context goes. A second close before the quit is taken finds no
 // context left to delete.
 long onClose() {
+    if (renderContext != nullptr) {
+        keepWindowSettings();
+    }
     platform().makeCurrent(deviceContext, nullptr);
     if (renderContext != nullptr) {
         platform().deleteRenderContext(renderContext);
@@ -76,34 +90,57 @@ long onClose() {
     return 0;
 }
 
+// Whether the loop may wait for its event: the game is still, and no change
+// of its own is due within the longest wait.
+bool mayWait(const Stillness& game) {
+    const std::int64_t longestWait = counterFrequency * longestWaitMilliseconds / 1000;
+    return game.still && (game.ticksUntilChange < 0 || game.ticksUntilChange > longestWait);
+}
+
 }  // namespace
 
-int runShell(Platform& platform, const GameHooks& game) {
+WindowSpec gameWindowSpec(const Settings& kept) {
+    const bool sizeKept = kept.windowWidth > 0 && kept.windowHeight > 0;
+    const PixelFormat pixelFormat{true, 32, 16};
+    WindowSpec spec{windowClassName,
+                    "Quindle Golf",
+                    100,
+                    100,
+                    sizeKept ? kept.windowWidth : firstWindowSide,
+                    sizeKept ? kept.windowHeight : firstWindowSide,
+                    true,
+                    pixelFormat};
+    spec.icon = drawIcon(windowIconSide);
+    spec.fullscreen = kept.fullscreen;
+    return spec;
+}
+
+int runShell(Platform& platform, Game& game) {
     setPlatform(platform);
-    const CurrentGame hooks(game);
     Scene scene;
 
-    if (!platform.registerWindowClass(WindowClass{"MyClass", windowProc})) {
+    if (!platform.registerWindowClass(WindowClass{windowClassName, windowProc, &game})) {
         return failStart("cannot start the window system", platform);
     }
-    const WindowSpec windowSpec{"MyClass", "Quindle Golf", 100, 100, 400, 400, true,
-                          PixelFormat{true, 32, 16}, drawIcon(windowIconSide)};
-    if (!platform.createWindow(windowSpec)) {
+    // The window opens as the last run left it; the platform caps the size.
+    if (!platform.createWindow(gameWindowSpec(readSettings(settingsFile())))) {
         return failStart("cannot open the window", platform);
     }
     if (game.setup(scene) == 1) {
         return 1;
     }
 
-    // A close request taken while the ball moves, carried out in the first
-    // frame that finds it at rest: every other event of that time is dropped.
+    // A close request or an Escape taken while the ball moves, carried out in
+    // the first frame that finds it at rest: every other event of that time
+    // is dropped.
     bool closeKept = false;
+    bool escapeKept = false;
     for (;;) {
         // While nothing can change, the iteration waits for its event; the
         // frame that follows paces as ever, so after a long wait it comes at
         // once and catches nothing up.
         Event event{};
-        const bool waits = game.still && game.still(scene);
+        const bool waits = mayWait(game.still(scene));
         const bool taken =
             waits ? platform.waitEvent(event, longestWaitMilliseconds) : platform.peekEvent(event);
         if (taken && event.message == Message::Quit) {
@@ -118,13 +155,18 @@ int runShell(Platform& platform, const GameHooks& game) {
         }
         paceFrame(framesPerSecond);
         game.frame(scene);
-        if (ballMoving && !(game.takesEventsWhileMoving && game.takesEventsWhileMoving())) {
+        if (ballMoving && !game.takesEventsWhileMoving()) {
             closeKept = closeKept || (playerInput && asksToClose(event));
+            escapeKept = escapeKept || (playerInput && isEscape(event));
             continue;
         }
         if (closeKept) {
             closeKept = false;
+            escapeKept = false;
             platform.dispatchEvent(Event{Message::CloseRequest, 0, 0});
+        } else if (escapeKept) {
+            escapeKept = false;
+            platform.dispatchEvent(Event{Message::KeyDown, VirtualKey::escape, 0});
         }
         if (playerInput) {
             platform.dispatchEvent(event);
@@ -137,11 +179,30 @@ bool fromWindowSystem(const Event& event) {
 }
 
 bool asksToClose(const Event& event) {
-    return event.message == Message::CloseRequest ||
-           (event.message == Message::KeyDown && event.wParam == VirtualKey::escape);
+    return event.message == Message::CloseRequest;
 }
 
-long windowProc(const Event& event) {
+bool isEscape(const Event& event) {
+    return event.message == Message::KeyDown && event.wParam == VirtualKey::escape &&
+           (event.lParam & KeyFlag::keyRepeat) == 0;
+}
+
+namespace {
+
+// F11, or Enter with Alt held, going down: the window covers the desktop or
+// goes back to its size before.
+bool togglesFullscreen(const Event& event) {
+    if (event.message != Message::KeyDown || (event.lParam & KeyFlag::keyRepeat) != 0) {
+        return false;
+    }
+    return event.wParam == VirtualKey::f11 ||
+           (event.wParam == VirtualKey::enter && (event.lParam & KeyFlag::altHeld) != 0);
+}
+
+}  // namespace
+
+long windowProc(void* context, const Event& event) {
+    Game* const game = static_cast<Game*>(context);
     switch (event.message) {
         case Message::Create:
             return onCreate();
@@ -151,16 +212,23 @@ long windowProc(const Event& event) {
             return onClose();
         case Message::KeyDown:
             if (event.wParam == VirtualKey::escape) {
-                // Escape closes, as the window manager's close button does.
-                return platform().defaultHandling(Event{Message::CloseRequest, 0, 0});
+                // Escape closes, as the window manager's close button does,
+                // once the game agrees; a held Escape is one press.
+                if (isEscape(event) && (game == nullptr || game->escape())) {
+                    return platform().defaultHandling(Event{Message::CloseRequest, 0, 0});
+                }
+                return 0;
             }
-            if (currentGame != nullptr) {
-                currentGame->key(event.message, event.wParam);
+            if (togglesFullscreen(event)) {
+                platform().setFullscreen(!platform().fullscreen());
+            }
+            if (game != nullptr) {
+                game->key(event.message, event.wParam);
             }
             return 0;
         case Message::KeyUp:
-            if (currentGame != nullptr) {
-                currentGame->key(event.message, event.wParam);
+            if (game != nullptr) {
+                game->key(event.message, event.wParam);
             }
             return 0;
         case Message::MouseMove:
@@ -168,14 +236,14 @@ long windowProc(const Event& event) {
         case Message::LeftButtonUp:
         case Message::RightButtonDown:
         case Message::RightButtonUp:
-            if (currentGame != nullptr) {
-                currentGame->mouse(event.message, signedLowWord(event.lParam),
-                                   signedHighWord(event.lParam));
+            if (game != nullptr) {
+                game->mouse(event.message, signedLowWord(event.lParam),
+                            signedHighWord(event.lParam));
             }
             return 0;
         case Message::Paint:
-            if (currentGame != nullptr && currentGame->repaint) {
-                currentGame->repaint();
+            if (game != nullptr) {
+                game->repaint();
             }
             return platform().defaultHandling(event);
         default:

@@ -16,10 +16,13 @@
 #include "club/club.h"
 #include "course/course_table.h"
 #include "course/game_setup.h"
+#include "course/start_point.h"
 #include "game/aim_line.h"
 #include "game/frame_sequence.h"
 #include "game/overlay.h"
+#include "game/player_input.h"
 #include "game/scene.h"
+#include "game/stroke_preview.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
 #include "platform/data_file.h"
@@ -38,11 +41,10 @@ Scene* gameAtTheTee() {
     static const bool ready = [] {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("LP_NUM_THREADS", "2", 0);
-        resetGameState(platform);
-        const WindowSpec windowSpec{"MyClass", "Quindle Golf", 100, 100, 400, 400, true,
-                                    PixelFormat{true, 32, 16}};
-        if (!platform.registerWindowClass(WindowClass{"MyClass", windowProc}) ||
-            !platform.createWindow(windowSpec) || setupGame(scene) != 0) {
+        // A fresh process: the game's state needs only its platform.
+        setPlatform(platform);
+        if (!platform.registerWindowClass(WindowClass{windowClassName, windowProc}) ||
+            !platform.createWindow(gameWindowSpec()) || setupGame(scene) != 0) {
             return false;
         }
         while (ball->velocity().length() > 0.0 || ballMoving) {
@@ -226,6 +228,81 @@ void moverStepOverTheCourse(benchmark::State& state) {
     }
 }
 BENCHMARK(moverStepOverTheCourse)->Unit(benchmark::kMicrosecond);
+
+// A ball at rest where the drop from the given point brings it, as the mover
+// leaves it (its rest flag set).
+void restWhereDropped(Scene& scene, Ball& resting, Vector3 dropFrom) {
+    Ball dropped;
+    dropped.setPosition(dropFrom);
+    dropped.setVelocity(Vector3(0, 0, 0));
+    const StrokePreview drop = flyStroke(scene, dropped, startVelocity);
+    resting.setPosition(drop.endPoint);
+    resting.setVelocity(Vector3(0, 0, 0));
+    resting.resting = true;
+}
+
+// The longest of the strokes a player can make from the resting ball: every
+// aim the arrows give after the re-aim, at both strike speeds. Leaves the
+// camera and the club re-aimed at the game's ball.
+Vector3 longestStrokeFrom(Scene& scene, const Ball& resting) {
+    Vector3 longest(0, 0, 0);
+    std::size_t longestFrames = 0;
+    for (int releases = -31; releases <= 31; ++releases) {
+        reAim(resting);
+        club.turn(releases * clubTurnStep);
+        for (const double swingSpeed : {-10.0, -9.0}) {
+            const Vector3 stroke = strikeVelocity(swingSpeed);
+            const std::size_t frames = flyStroke(scene, resting, stroke).path.size();
+            if (frames > longestFrames) {
+                longestFrames = frames;
+                longest = stroke;
+            }
+        }
+    }
+    reAim(*ball);
+    return longest;
+}
+
+// The preview of the longest stroke on the course (a full one from the top
+// of the slope, where a ball dropped at (7, 3.5, 0) rests): its flight frame
+// by frame, with the frames it took.
+void previewOfTheLongestStroke(benchmark::State& state) {
+    Scene* scene = gameAtTheTee();
+    if (scene == nullptr) {
+        state.SkipWithError("no OpenGL window or setup failed");
+        return;
+    }
+    Ball resting;
+    restWhereDropped(*scene, resting, Vector3(7, 3.5, 0));
+    const Vector3 stroke = longestStrokeFrom(*scene, resting);
+    std::size_t frames = 0;
+    for (auto _ : state) {
+        frames = flyStroke(*scene, resting, stroke).path.size() - 1;
+        benchmark::DoNotOptimize(frames);
+    }
+    state.counters["frames"] = static_cast<double>(frames);
+}
+BENCHMARK(previewOfTheLongestStroke)->Unit(benchmark::kMillisecond);
+
+// A flight that the preview's limit cuts off: a ball falling for 20 s from
+// far above the course, every piece tested in every frame.
+void previewCutOffAtTheLimit(benchmark::State& state) {
+    Scene* scene = gameAtTheTee();
+    if (scene == nullptr) {
+        state.SkipWithError("no OpenGL window or setup failed");
+        return;
+    }
+    Ball high;
+    high.setPosition(Vector3(4, 2000, 4));
+    high.setVelocity(Vector3(0, 0, 0));
+    std::size_t frames = 0;
+    for (auto _ : state) {
+        frames = flyStroke(*scene, high, Vector3(0, 1, 0)).path.size() - 1;
+        benchmark::DoNotOptimize(frames);
+    }
+    state.counters["frames"] = static_cast<double>(frames);
+}
+BENCHMARK(previewCutOffAtTheLimit)->Unit(benchmark::kMillisecond);
 
 // What the shell adds to the start-up: the window's icon, drawn once, and the
 // search for the club's picture (found in the working directory at best, in

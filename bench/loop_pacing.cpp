@@ -35,31 +35,43 @@ struct Run {
 
 Run run;
 
-int setup(Scene&) {
-    glClearColor(0, 0, 0, 0);
-    counterFrequency = platform().counterFrequency();
-    if (counterFrequency == 0) {
-        return 1;
+// A game that clears and presents every frame, takes no input and is never
+// still, so that every iteration paces.
+class ClearingGame : public Game {
+public:
+    int setup(Scene&) override {
+        glClearColor(0, 0, 0, 0);
+        counterFrequency = platform().counterFrequency();
+        if (counterFrequency == 0) {
+            return 1;
+        }
+        run.processorAtStart = processorSeconds();
+        lastFrameCounter = platform().counter();
+        run.waitEnds.push_back(lastFrameCounter);
+        return 0;
     }
-    run.processorAtStart = processorSeconds();
-    lastFrameCounter = platform().counter();
-    run.waitEnds.push_back(lastFrameCounter);
-    return 0;
-}
 
-bool frame(Scene&) {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glFlush();
-    platform().swapBuffers(deviceContext);
-    run.waitEnds.push_back(lastFrameCounter);
-    const double elapsed = static_cast<double>(lastFrameCounter - run.waitEnds.front()) /
-                           static_cast<double>(counterFrequency);
-    if (elapsed >= run.seconds && run.processorAtEnd == 0.0) {
-        run.processorAtEnd = processorSeconds();
-        platform().postQuit(0);
+    bool frame(Scene&) override {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glFlush();
+        platform().swapBuffers(deviceContext);
+        run.waitEnds.push_back(lastFrameCounter);
+        const double elapsed = static_cast<double>(lastFrameCounter - run.waitEnds.front()) /
+                               static_cast<double>(counterFrequency);
+        if (elapsed >= run.seconds && run.processorAtEnd == 0.0) {
+            run.processorAtEnd = processorSeconds();
+            platform().postQuit(0);
+        }
+        return false;
     }
-    return false;
-}
+
+    void key(Message, std::uint64_t) override {}
+    void mouse(Message, int, int) override {}
+    Stillness still(Scene&) override { return Stillness{}; }
+    void repaint() override {}
+    bool takesEventsWhileMoving() override { return false; }
+    bool escape() override { return true; }
+};
 
 void report() {
     const double frequency = static_cast<double>(counterFrequency);
@@ -95,8 +107,8 @@ int main(int argc, char** argv) {
         run.seconds = std::atof(argv[1]);
     }
     SdlPlatform platform;
-    const int status = runShell(platform, GameHooks{setup, frame, [](Message, std::uint64_t) {},
-                                                    [](Message, int, int) {}, {}, {}, {}});
+    ClearingGame game;
+    const int status = runShell(platform, game);
     if (status == 0 && run.waitEnds.size() > 2) {
         report();
     }

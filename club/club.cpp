@@ -196,14 +196,20 @@ void Club::turn(double degrees) {
     aimDegrees = aimDegrees + degrees;
 }
 
+double swungAngle(double angle, double degrees) {
+    const double swung = angle + degrees;
+    if (swung > highestSwing) {
+        return highestSwing;
+    }
+    if (swung < lowestSwing) {
+        return lowestSwing;
+    }
+    return swung;
+}
+
 void Club::swing(double degrees) {
     previousSwingDegrees = swingDegrees;
-    swingDegrees = swingDegrees + degrees;
-    if (swingDegrees > highestSwing) {
-        swingDegrees = highestSwing;
-    } else if (swingDegrees < lowestSwing) {
-        swingDegrees = lowestSwing;
-    }
+    swingDegrees = swungAngle(swingDegrees, degrees);
 }
 
 Vector3 Club::position() const {

@@ -6,6 +6,10 @@
 
 struct GLUquadric;
 
+// The swing angle that swinging from angle by degrees gives: kept within 6
+// to 135.
+double swungAngle(double angle, double degrees);
+
 // The putter: where it stands, where it aims, how far it is swung back, and
 // its drawing (a textured shaft and a grey head). Angles are in degrees.
 class Club {

@@ -35,10 +35,14 @@ AimLine aimLine(const CourseElement& restingBall) {
     return AimLine{from, from + direction};
 }
 
-void drawAimLine(const AimLine& line) {
+int groundLineWidth() {
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    const int width = std::max(2, std::min(viewport[2], viewport[3]) / pixelsPerWidth);
+    return std::max(2, std::min(viewport[2], viewport[3]) / pixelsPerWidth);
+}
+
+void drawAimLine(const AimLine& line) {
+    const int width = groundLineWidth();
 
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
     glDisable(GL_TEXTURE_2D);

@@ -16,6 +16,10 @@ struct AimLine {
 // World units from the ball's centre to the line's far end.
 constexpr double aimLineLength = 1.5;
 
+// Pixels: the width of a line on the ground in the current viewport, which
+// follows the window's size.
+int groundLineWidth();
+
 // The aim line of the ball at the club's aim, just above the ground under it.
 AimLine aimLine(const CourseElement& restingBall);
 

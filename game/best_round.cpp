@@ -159,6 +159,13 @@ std::string writeBestRound(const std::string& file, int strokes) {
     return replaceStateFile(file, std::to_string(strokes) + "\n");
 }
 
+std::string failureReason(const std::string& why) {
+    // The path comes before the reason and may hold anything; the system's
+    // reasons hold no ": ".
+    const std::size_t colon = why.rfind(": ");
+    return colon == std::string::npos ? why : why.substr(colon + 2);
+}
+
 std::string replaceStateFile(const std::string& file, const std::string& text) {
     if (file.empty()) {
         return "no home folder is known";

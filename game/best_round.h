@@ -27,8 +27,12 @@ std::string readStateFile(const std::string& file, std::size_t limit);
 // disk leaves either the old file or the new one, never a damaged one: the
 // folders are made as needed, a temporary file beside it is written and
 // synced, renamed over the old one, and the folder is synced. Returns why it
-// failed; empty on success.
+// failed, "what path: the system's reason" (see failureReason); empty on success.
 std::string replaceStateFile(const std::string& file, const std::string& text);
+
+// The system's own reason ("No space left on device") at the end of a
+// failure that replaceStateFile returned, without the step and the path.
+std::string failureReason(const std::string& why);
 
 // The best round that the file holds, 1 to mostBestStrokes; 0 when there is
 // none: the file is missing, empty, unreadable, not a regular file, or holds

@@ -2,12 +2,12 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include "app/process_state.h"
-#include "app/shell.h"
 #include "course/start_point.h"
 #include "game/aim_line.h"
 #include "game/overlay.h"
@@ -15,6 +15,7 @@
 #include "game/replay.h"
 #include "game/scene.h"
 #include "game/scorecard.h"
+#include "game/stroke_preview.h"
 #include "physics/ball_mover.h"
 
 namespace {
@@ -50,8 +51,8 @@ std::optional<PixelBox> boxToDraw(const Picture& picture) {
     return box;
 }
 
-// The whole picture: the club and its aim line while the ball rests, and the
-// text over the scene. Within a box, everything is drawn as for the whole
+// The whole picture: the club and its aim line or the next stroke's path
+// while the ball rests, and the text over the scene. Within a box, everything is drawn as for the whole
 // window, and the scissor keeps the pixels outside it as they were.
 void drawPicture(Scene& scene, const Picture& picture, const std::optional<PixelBox>& box) {
     if (box) {
@@ -72,21 +73,18 @@ void drawPicture(Scene& scene, const Picture& picture, const std::optional<Pixel
         element->draw();
     }
     hole.draw();
-    if (!ballMoving) {
-        drawAimLine(picture.overlay.aim);
+    if (picture.clubShown) {
+        if (picture.previewShown) {
+            drawStrokePreview(picture.preview);
+        } else {
+            drawAimLine(picture.overlay.aim);
+        }
         club.draw();
     }
     drawOverlay(picture.overlay);
     if (box) {
         glDisable(GL_SCISSOR_TEST);
     }
-}
-
-// Whether a timer of the overlay changes the picture within the loop's
-// longest wait for an event: the loop then paces frames until it has.
-bool overlayChangeDue(std::int64_t now) {
-    const std::int64_t due = nextOverlayChange(now);
-    return due >= 0 && due - now <= counterFrequency * longestWaitMilliseconds / 1000;
 }
 
 // A frame that drew a box presents only that box, and nothing when the box is
@@ -148,20 +146,25 @@ void reAim(const CourseElement& restingBall) {
     club.turn(angle);
 }
 
+SendBack sendBackRule(const Scene& scene, const CourseElement& ballElement) {
+    const CourseElement* hazard = *(scene.begin() + hazardSteps);
+    if (hazard->touches(&ballElement)) {
+        return SendBack::hazard;
+    }
+    if (ballElement.position().y < lowestBallHeight) {
+        // Or it would fall for ever.
+        return SendBack::offCourse;
+    }
+    return SendBack::none;
+}
+
 bool restsInHole(const CourseElement& ballElement, bool moving) {
     return !moving && hole.touches(&ballElement);
 }
 
 SendBack applySendBackRules(Scene& scene) {
     CourseElement& ballElement = *scene.front();
-    const CourseElement* hazard = *(scene.begin() + hazardSteps);
-    SendBack rule = SendBack::none;
-    if (hazard->touches(&ballElement)) {
-        rule = SendBack::hazard;
-    } else if (ballElement.position().y < lowestBallHeight) {
-        // Or it would fall for ever.
-        rule = SendBack::offCourse;
-    }
+    const SendBack rule = sendBackRule(scene, ballElement);
     if (rule != SendBack::none) {
         restart(ballElement, Vector3(0, 0, 0));
     }
@@ -172,14 +175,15 @@ void redrawWindow() {
     shownPicture.reset();
 }
 
-bool gameIsStill(Scene& scene) {
+Stillness gameIsStill(Scene& scene) {
     const CourseElement& ballElement = *scene.front();
     // A moving ball steps and a just-stopped one re-aims; a resting one has
     // had the win and send-back rules applied by the frame that drew it.
     const std::int64_t now = platform().counter();
-    return ballElement.velocity().length() == 0.0 && !ballMoving && !watchingReplay() &&
-           !overlayChangeDue(now) &&
-           !needsDrawing(currentPicture(ballElement, ballMoving, now));
+    const bool still = ballElement.velocity().length() == 0.0 && !ballMoving && !watchingReplay() &&
+                       !needsDrawing(currentPicture(scene, ballMoving, now));
+    const std::int64_t changeDue = nextOverlayChange(now);
+    return Stillness{still, changeDue >= 0 ? changeDue - now : -1};
 }
 
 bool runFrame(Scene& scene) {
@@ -190,7 +194,18 @@ bool runFrame(Scene& scene) {
         reAim(ballElement);
     }
 
-    const Picture picture = currentPicture(ballElement, ballMoving, now);
+    // A replay's win is only watched: the round it was is kept already.
+    const bool holed = restsInHole(ballElement, ballMoving);
+    const bool won = holed && !watchingReplay();
+    std::string winBox;
+    if (won) {
+        // The frame that shows the ball on the cup shows the result over the
+        // scene, with the scorecard already counting the new best.
+        const RoundResult result = finishRound();
+        showBanner(result.banner);
+        winBox = result.box;
+    }
+    const Picture picture = currentPicture(scene, ballMoving, now);
     // Asked last, just before the drawing: a window the window system has
     // just made too large is put back, and this frame neither draws nor
     // presents. The picture on screen stays unchanged, so a later frame draws.
@@ -200,10 +215,9 @@ bool runFrame(Scene& scene) {
         drawPicture(scene, picture, box);
     }
 
-    if (restsInHole(ballElement, ballMoving) && watchingReplay()) {
-        // A replay's win is only watched: the round it was is kept already.
+    if (holed && !won) {
         replayHoled();
-    } else if (restsInHole(ballElement, ballMoving)) {
+    } else if (won) {
         // The player sees where the ball stopped before the box covers part
         // of the window, which is drawn again afterwards.
         if (toPresent) {
@@ -212,7 +226,9 @@ bool runFrame(Scene& scene) {
         }
         // Once per win: the new round takes the ball off the hole at once,
         // and it drops and settles as at start-up, which re-aims.
-        platform().messageBox(finishRound(), "Winner");
+        platform().messageBox(winBox, "Winner");
+        showBanner("");
+        startNewRound();
         restart(ballElement, startVelocity);
         redrawWindow();
     }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "game/frame_rules.h"
+#include "game/game.h"
+
 class BallMover;
 class CourseElement;
 class Scene;
@@ -16,16 +19,15 @@ bool runFrame(Scene& scene);
 // shown or restored): the next frame draws it again.
 void redrawWindow();
 
-// True when a frame now would change nothing: the ball rests, its stop has
-// been handled, and the window shows the picture of the current state. Until
-// an event comes, the loop may then wait instead of running frames.
-bool gameIsStill(Scene& scene);
+// Whether a frame now would change nothing: the ball rests, its stop has been
+// handled, and the window shows the picture of the current state; and when
+// the picture next changes with time alone (a notice or the help hint
+// going). Until an event comes or that change is due, the loop may wait
+// instead of running frames.
+Stillness gameIsStill(Scene& scene);
 
 // The rules of the frame that do not draw. runFrame applies them; the stroke
 // sweep plays them without a window.
-
-// What the motion rule found at the start of a frame.
-enum class Motion { resting, moving, justStopped };
 
 // The ball's motion, first in every frame: a ball with a speed above 0 is
 // moving, so the flag is set and the mover steps it once; a ball at rest
@@ -42,10 +44,10 @@ void reAim(const CourseElement& restingBall);
 // on the hole.
 bool restsInHole(const CourseElement& ballElement, bool moving);
 
-// The rule that sent the ball back to the start point in a frame, if any.
-enum class SendBack { none, hazard, offCourse };
+// The rule that sends this ball back now, if any: it touches the hazard strip
+// (the scene's seventh element) or has fallen below the course.
+SendBack sendBackRule(const Scene& scene, const CourseElement& ballElement);
 
-// Tested in every frame: a ball that touches the hazard strip (the scene's
-// seventh element) or has fallen below the course is put on the start point
-// with zero velocity.
+// Tested in every frame: the scene's ball, when a rule sends it back, is put
+// on the start point with zero velocity.
 SendBack applySendBackRules(Scene& scene);

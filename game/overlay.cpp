@@ -13,11 +13,13 @@
 namespace {
 
 // How long the notices and the help hint stay up, seconds.
-constexpr double noticeSeconds = 2.0;
+constexpr double sendBackSeconds = 2.0;
+constexpr double quitAskSeconds = 3.0;
 constexpr double hintSeconds = 10.0;
 
 const char* const hazardNotice = "Into the water \u2013 back to the tee";
 const char* const offCourseNotice = "Off the course \u2013 back to the tee";
+const char* const quitNotice = "Press Esc again to quit";
 const char* const hint = "F1: help";
 // Where the hint goes while a replay plays.
 const char* const replayBanner = "Replay \u2013 any key or click stops it";
@@ -29,6 +31,7 @@ const char* const helpLines[] = {
     "up or down. At the bottom of the swing,",
     "press and move once more to strike.",
     "Rest the ball on the black cup to win.",
+    "P: show or hide the next stroke's path",
     "V: watch your best round",
     "F1 or H: close this help      Esc: quit",
 };
@@ -49,6 +52,8 @@ std::int64_t runStart = 0;
 bool helpShown = false;
 std::string noticeText;
 std::int64_t noticeRaised = 0;
+double noticeSeconds = 0;
+std::string bannerText;
 
 std::int64_t ticks(double seconds) {
     return static_cast<std::int64_t>(seconds * static_cast<double>(counterFrequency));
@@ -92,9 +97,12 @@ int powerOfTwo(int size) {
 enum Slot : std::size_t {
     scorecardSlot = 0,
     noticeSlot = 3,
-    hintSlot = 4,
-    helpSlot = 5,
-    slotCount = helpSlot + helpLineCount,
+    bannerSlot = 4,
+    hintSlot = 5,
+    helpSlot = 6,
+    previewSlot = helpSlot + helpLineCount,
+    previewLineCount = 3,
+    slotCount = previewSlot + previewLineCount,
 };
 std::vector<Label> labels(slotCount);
 
@@ -203,8 +211,9 @@ int textSize(int width, int height) {
 }  // namespace
 
 bool OverlayPicture::operator==(const OverlayPicture& other) const {
-    return scorecard == other.scorecard && notice == other.notice && help == other.help &&
-           hint == other.hint && replay == other.replay && aimShown == other.aimShown && (!aimShown || aim == other.aim);
+    return scorecard == other.scorecard && preview == other.preview && notice == other.notice &&
+           help == other.help && hint == other.hint && replay == other.replay &&
+           banner == other.banner && aimShown == other.aimShown && (!aimShown || aim == other.aim);
 }
 
 void useTextRenderer(TextRenderer* renderer) {
@@ -215,6 +224,7 @@ void startOverlay(std::int64_t now) {
     runStart = now;
     helpShown = false;
     noticeText.clear();
+    bannerText.clear();
     // The textures of an earlier run went with its OpenGL context.
     labels.assign(slotCount, Label{});
 }
@@ -223,27 +233,52 @@ void toggleHelp() {
     helpShown = !helpShown;
 }
 
+void raiseNotice(const char* text, double seconds, std::int64_t now) {
+    noticeText = text;
+    noticeSeconds = seconds;
+    noticeRaised = now;
+}
+
 void noticeSendBack(SendBack rule, std::int64_t now) {
     if (rule == SendBack::none) {
         return;
     }
-    noticeText = rule == SendBack::hazard ? hazardNotice : offCourseNotice;
-    noticeRaised = now;
+    raiseNotice(rule == SendBack::hazard ? hazardNotice : offCourseNotice, sendBackSeconds, now);
 }
 
-OverlayPicture overlayPicture(std::int64_t now) {
+void askToQuit(std::int64_t now) {
+    raiseNotice(quitNotice, quitAskSeconds, now);
+}
+
+// The rule goes by the notice's own time, so that the second Esc quits for
+// exactly as long as the player is told it will; without text the same time
+// holds.
+bool quitAsked(std::int64_t now) {
+    return noticeText == quitNotice && now - noticeRaised < ticks(noticeSeconds);
+}
+
+void showBanner(const std::string& text) {
+    bannerText = text;
+}
+
+OverlayPicture overlayPicture(std::int64_t now, const StrokePreview* preview) {
     OverlayPicture picture;
     if (textShown()) {
         picture.scorecard = scorecardLines();
+        if (preview != nullptr) {
+            picture.preview = strokePreviewLines(*preview);
+        }
         if (noticeUp(now)) {
             picture.notice = noticeText;
         }
         picture.help = helpShown;
         picture.hint = hintUp(now);
         picture.replay = watchingReplay();
+        picture.banner = bannerText;
     }
-    // The aim line goes with the club, which is drawn while the ball rests.
-    picture.aimShown = !ballMoving && ball != nullptr;
+    // The aim line goes with the club, which is drawn while the ball rests,
+    // and gives way to the preview's path.
+    picture.aimShown = !ballMoving && ball != nullptr && preview == nullptr;
     if (picture.aimShown) {
         picture.aim = aimLine(*ball);
     }
@@ -299,11 +334,28 @@ void drawOverlay(const OverlayPicture& picture) {
         scorecard.lines.push_back(&label(scorecardSlot + line, picture.scorecard[line], size));
     }
     drawBox(scorecard, margin, margin);
+    int lineTop = 2 * margin + scorecard.height();
 
+    // What the next stroke does, under the strokes it adds to.
+    Box preview{{}, margin};
+    for (std::size_t line = 0; line < picture.preview.size() && line < previewLineCount; ++line) {
+        preview.lines.push_back(&label(previewSlot + line, picture.preview[line], size));
+    }
+    if (!preview.empty()) {
+        drawBox(preview, margin, lineTop);
+        lineTop += margin + preview.height();
+    }
+
+    // Below the scorecard and the preview, which a wide line would cover in a
+    // small window, and above the ball, which rests at the centre of the view.
+    if (!picture.banner.empty()) {
+        const Box banner{{&label(bannerSlot, picture.banner, size)}, margin};
+        drawBox(banner, (width - banner.width()) / 2, lineTop);
+        lineTop += banner.height() + margin;
+    }
     if (!picture.notice.empty()) {
         const Box notice{{&label(noticeSlot, picture.notice, size)}, margin};
-        // Below the scorecard, which a wide notice would cover in a small window.
-        drawBox(notice, (width - notice.width()) / 2, 2 * margin + scorecard.height());
+        drawBox(notice, (width - notice.width()) / 2, lineTop);
     }
     if (picture.help) {
         Box help{{}, margin};

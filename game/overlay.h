@@ -5,19 +5,23 @@
 #include <vector>
 
 #include "game/aim_line.h"
-#include "game/frame_sequence.h"
+#include "game/frame_rules.h"
+#include "game/stroke_preview.h"
 
 class TextRenderer;
 
 // Everything the overlay adds to the picture: two pictures with equal values
-// look the same. The texts come from the scorecard, the notice, the help and
-// its hint; the aim line is drawn into the scene itself.
+// look the same. The texts come from the scorecard, the next stroke's
+// preview, the notice, the help and its hint; the aim line is drawn into the
+// scene itself.
 struct OverlayPicture {
     std::vector<std::string> scorecard;
+    std::vector<std::string> preview;  // empty while the preview is hidden
     std::string notice;  // empty when none is up
     bool help = false;
     bool hint = false;
     bool replay = false;  // a replay plays: says so where the hint goes
+    std::string banner;   // the round's result, above the ball; empty when none
     bool aimShown = false;
     AimLine aim;
 
@@ -41,8 +45,21 @@ void toggleHelp();
 // seconds. No notice for SendBack::none.
 void noticeSendBack(SendBack rule, std::int64_t now);
 
-// What the overlay shows at this counter reading.
-OverlayPicture overlayPicture(std::int64_t now);
+// Escape was pressed with a round under way: "Press Esc again to quit" for
+// three seconds.
+void askToQuit(std::int64_t now);
+
+// Whether that notice is still up: a second Escape now quits.
+bool quitAsked(std::int64_t now);
+
+// A line over the scene, above the ball (the round's result at a win),
+// until it is set to empty.
+void showBanner(const std::string& text);
+
+// What the overlay shows at this counter reading, with the words of the next
+// stroke's preview when it is shown (not null). The aim line shows while the
+// ball rests and the preview does not.
+OverlayPicture overlayPicture(std::int64_t now, const StrokePreview* preview = nullptr);
 
 // The counter reading after now at which the picture changes by itself (a
 // notice or the hint goes); -1 when nothing is due, as without text.

@@ -6,20 +6,16 @@
 #include <GL/gl.h>
 
 #include "app/process_state.h"
-#include "physics/course_element.h"
+#include "game/frame_sequence.h"
+#include "game/scene.h"
+#include "physics/ball.h"
 
 bool operator==(const Picture& a, const Picture& b) {
-    return a.ball == b.ball &&
-           a.ballRadius == b.ballRadius &&
-           a.eye == b.eye &&
-           a.target == b.target &&
-           a.up == b.up &&
-           a.clubShown == b.clubShown &&
-           a.clubPosition == b.clubPosition &&
-           a.clubAim == b.clubAim &&
-           a.clubSwing == b.clubSwing &&
-           a.viewport == b.viewport &&
-           a.projection == b.projection &&
+    return a.ball == b.ball && a.ballRadius == b.ballRadius && a.eye == b.eye &&
+           a.target == b.target && a.up == b.up && a.clubShown == b.clubShown &&
+           a.clubPosition == b.clubPosition && a.clubAim == b.clubAim &&
+           a.clubSwing == b.clubSwing && a.viewport == b.viewport && a.projection == b.projection &&
+           a.previewShown == b.previewShown && (!a.previewShown || a.preview == b.preview) &&
            a.overlay == b.overlay;
 }
 
@@ -27,12 +23,19 @@ bool operator!=(const Picture& a, const Picture& b) {
     return !(a == b);
 }
 
-Picture currentPicture(const CourseElement& ballElement, bool moving, std::int64_t now) {
+Picture currentPicture(Scene& scene, bool moving, std::int64_t now) {
     // Without a current context the query leaves the zeros.
     std::array<GLint, 4> viewport = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport.data());
     std::array<double, 16> projection = {};
     glGetDoublev(GL_PROJECTION_MATRIX, projection.data());
+    // The setup made the global ball the scene's first element; the preview
+    // also needs its rest flag. A ball on the cup has ended its round: no
+    // stroke follows from there.
+    const bool previewShown =
+        !moving && ball != nullptr && strokePreviewShown() && !restsInHole(*ball, moving);
+    const StrokePreview* preview = previewShown ? &strokePreview(scene, *ball) : nullptr;
+    const CourseElement& ballElement = *scene.front();
     return Picture{ballElement.position(),
                    ballElement.radius(),
                    camera.eye(),
@@ -44,7 +47,9 @@ Picture currentPicture(const CourseElement& ballElement, bool moving, std::int64
                    club.swingAngle(),
                    {viewport[0], viewport[1], viewport[2], viewport[3]},
                    projection,
-                   overlayPicture(now)};
+                   previewShown,
+                   preview != nullptr ? *preview : StrokePreview{},
+                   overlayPicture(now, preview)};
 }
 
 PixelBox wholeBox(const Picture& picture) {

@@ -4,10 +4,11 @@
 #include <cstdint>
 
 #include "game/overlay.h"
+#include "game/stroke_preview.h"
 #include "math/vector3.h"
 #include "platform/platform.h"
 
-class CourseElement;
+class Scene;
 
 // Everything the window's picture is drawn from, as one value: two frames
 // with equal pictures draw the same pixels, so a frame whose picture equals
@@ -30,6 +31,8 @@ struct Picture {
     double clubSwing;  // degrees
     std::array<int, 4> viewport;  // pixels: x, y, width, height of the drawable
     std::array<double, 16> projection;  // the projection matrix, as OpenGL holds it
+    bool previewShown;  // the next stroke's path, instead of the aim line
+    StrokePreview preview;
     OverlayPicture overlay;  // the aim line and the text over the scene
 };
 
@@ -37,11 +40,12 @@ struct Picture {
 bool operator==(const Picture& a, const Picture& b);
 bool operator!=(const Picture& a, const Picture& b);
 
-// The picture of the game's state now: the ball, the global camera and club,
-// the club shown unless the frame found the ball moving, the viewport and the
-// projection of the current OpenGL context, and the overlay at the counter
-// reading.
-Picture currentPicture(const CourseElement& ballElement, bool moving, std::int64_t now);
+// The picture of the game's state now: the scene's ball, the global camera and
+// club, the club shown unless the frame found the ball moving, then also the
+// next stroke's path unless it is hidden or the ball rests on the cup (the
+// round is over), the viewport and the projection of
+// the current OpenGL context, and the overlay at the counter reading.
+Picture currentPicture(Scene& scene, bool moving, std::int64_t now);
 
 // The whole viewport of the picture.
 PixelBox wholeBox(const Picture& picture);

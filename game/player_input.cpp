@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "app/process_state.h"
+#include "course/start_point.h"
 #include "game/overlay.h"
 #include "game/scorecard.h"
+#include "game/stroke_preview.h"
 #include "physics/ball.h"
 
 namespace {
@@ -35,6 +37,29 @@ bool dragging = false;
 // Where the arming press was, client pixels with y down; only y is read.
 PressPoint pressPoint = {0, 0};
 
+void strike() {
+    ball->setVelocity(strikeVelocity(club.swingSpeed()));
+    countStroke();
+}
+
+// What an armed mouse move does, and the swing keys with it: a step up or
+// down, or the strike once the club is at the bottom of its swing, whichever
+// way it goes.
+void swingOrStrike(bool up) {
+    if (club.swingAngle() != strikeAngle) {
+        club.swing(up ? swingStep : -swingStep);
+    } else {
+        strike();
+    }
+}
+
+// The round begins again from the tee, as a new round after a win does.
+void restartRound() {
+    startNewRound();
+    ball->setPosition(startPoint);
+    ball->setVelocity(startVelocity);
+}
+
 void actOnRelease(std::uint64_t virtualKey) {
     if (virtualKey == VirtualKey::left) {
         camera.orbit(orbitStep);
@@ -46,23 +71,23 @@ void actOnRelease(std::uint64_t virtualKey) {
         club.turn(clubTurnStep);
     } else if (virtualKey == VirtualKey::down) {
         camera.zoom(zoomOut);
+    } else if (virtualKey == VirtualKey::w || virtualKey == VirtualKey::pageUp) {
+        swingOrStrike(true);
+    } else if (virtualKey == VirtualKey::s || virtualKey == VirtualKey::pageDown ||
+               virtualKey == VirtualKey::space) {
+        swingOrStrike(false);
+    } else if (virtualKey == VirtualKey::r) {
+        restartRound();
     } else if (virtualKey == VirtualKey::f1 || virtualKey == VirtualKey::h) {
         toggleHelp();
+    } else if (virtualKey == VirtualKey::p) {
+        toggleStrokePreview();
     }
-}
-
-void strike() {
-    ball->setVelocity(strikeVelocity(club.swingSpeed()));
-    countStroke();
 }
 
 void armedMove(int y) {
-    if (club.swingAngle() != strikeAngle) {
-        // Up the window (y decreasing) raises the club; anything else lowers it.
-        club.swing(y - pressPoint.y < 0 ? swingStep : -swingStep);
-    } else {
-        strike();
-    }
+    // Up the window (y decreasing) raises the club; anything else lowers it.
+    swingOrStrike(y - pressPoint.y < 0);
 }
 
 }  // namespace
@@ -77,14 +102,30 @@ Vector3 strikeVelocity(double swingSpeed) {
                    std::cos(a) * horizontal);
 }
 
+NextStrike nextStrike() {
+    double angle = club.swingAngle();
+    NextStrike next{club.swingSpeed(), 0, false};
+    while (angle != strikeAngle) {
+        const double swung = swungAngle(angle, -swingStep);
+        next.swingSpeed = swung - angle;
+        angle = swung;
+        ++next.swingSteps;
+    }
+    next.fullStep = next.swingSpeed == -swingStep;
+    return next;
+}
+
 void onKey(Message message, std::uint64_t virtualKey) {
     if (message == Message::KeyDown) {
         keyDown = true;
     } else if (message == Message::KeyUp) {
-        if (keyDown) {
+        // Cleared first: a release that starts the round again starts its
+        // recording with no key down.
+        const bool acts = keyDown;
+        keyDown = false;
+        if (acts) {
             actOnRelease(virtualKey);
         }
-        keyDown = false;
     }
 }
 
@@ -103,6 +144,14 @@ void onMouse(Message message, int x, int y) {
         armedMove(y);
         dragging = false;
     }
+}
+
+bool onEscape(std::int64_t now) {
+    if (strokesThisRound() == 0 || quitAsked(now)) {
+        return true;
+    }
+    askToQuit(now);
+    return false;
 }
 
 PlayerInputState playerInputState() {

@@ -6,22 +6,39 @@
 #include "platform/event.h"
 
 // Keys act on release: left and right arrows orbit the view and turn the
-// club, up and down zoom, F1 and H show or hide the help.
+// club, up and down zoom, F1 and H show or hide the help. W and Page Up swing
+// the club one step up; S, Page Down and Space one step down; at the bottom
+// of the swing either strikes, as the mouse does. R starts the round again
+// from the tee: no strokes, the best kept, the ball dropped at the start.
 void onKey(Message message, std::uint64_t virtualKey);
 
 // A left press followed by a move swings the club one step, or strikes the
 // ball when the club is at the bottom of its swing. A strike counts a stroke.
 void onMouse(Message message, int x, int y);
 
+// Escape went down at this counter reading; returns whether the game quits.
+// With no stroke of the round played it quits at once; otherwise the first
+// asks for a second (a notice, for three seconds), and a second within that
+// time quits.
+bool onEscape(std::int64_t now);
+
 // The velocity, world units per second, that a strike gives the ball at the
 // club's aim for the given swing speed in degrees (negative at every strike).
 Vector3 strikeVelocity(double swingSpeed);
 
+// The strike that swinging the club only down from where it is now leads to.
+struct NextStrike {
+    double swingSpeed;  // degrees: -10 after a full step, -9 after the clamped one from the top
+    int swingSteps;     // press-and-moves before the one that strikes
+    bool fullStep;      // the last step is a whole swing step, not clamped at the bottom
+};
+NextStrike nextStrike();
+
 // What the handlers remember between events.
 struct PlayerInputState {
-    bool keyDown = false;  // a key-down has come since the last key-up
+    bool keyDown = false;   // a key-down has come since the last key-up
     bool dragging = false;  // a left press has armed one swing step or strike
-    int pressX = 0;  // where the arming press was, client pixels
+    int pressX = 0;         // where the arming press was, client pixels
     int pressY = 0;
 };
 

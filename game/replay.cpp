@@ -20,7 +20,7 @@ namespace {
 // The watching pace: frames between two inputs of a stroke's aim and swing,
 // and before the first input once the ball rests.
 constexpr int inputGapFrames = 4;
-constexpr int restPauseFrames = 40;
+constexpr int restPauseFrames = 60;
 // Frames the holed ball stays on screen before the round comes back.
 constexpr int holedPauseFrames = 90;
 // A flight longer than this never ends: ten minutes of frames.
@@ -50,7 +50,7 @@ struct Watching {
     Replay replay;
     PutAside aside;
     std::size_t next = 0;  // the next input to deliver
-    int wait = 0;  // frames before it
+    int wait = 0;          // frames before it
     int holedFrames = -1;  // frames left on the hole; -1 until holed
 };
 
@@ -70,18 +70,12 @@ void record(const RecordedInput& input) {
 }
 
 PutAside putAside() {
-    return {ball->position(),
-            ball->velocity(),
-            ball->acceleration(),
-            ball->resting,
-            ballMoving,
-            camera,
-            club.position(),
-            club.aimAngle(),
-            club.swingAngle(),
-            club.previousSwingAngle(),
-            strokesThisRound(),
-            playerInputState()};
+    return {ball->position(),     ball->velocity(),
+            ball->acceleration(), ball->resting,
+            ballMoving,           camera,
+            club.position(),      club.aimAngle(),
+            club.swingAngle(),    club.previousSwingAngle(),
+            strokesThisRound(),   playerInputState()};
 }
 
 void giveBack(const PutAside& aside) {
@@ -194,7 +188,8 @@ std::string keepWonRound(int strokes, bool newBest) {
     if (recordingFull) {
         return "the round had more inputs than a replay file may hold";
     }
-    const std::string text = formatReplay(Replay{QUINDLE_VERSION, rulesVersion, recording, strokes});
+    const std::string text =
+        formatReplay(Replay{QUINDLE_VERSION, rulesVersion, recording, strokes});
     if (text.size() > largestReplayFile) {
         return "the round had more inputs than a replay file may hold";
     }

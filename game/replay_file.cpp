@@ -26,9 +26,9 @@ struct InputName {
 };
 
 constexpr InputName inputNames[] = {
-    {Message::KeyDown, "key-down", true},       {Message::KeyUp, "key-up", true},
-    {Message::MouseMove, "mouse-move", false},  {Message::LeftButtonDown, "left-down", false},
-    {Message::LeftButtonUp, "left-up", false},  {Message::RightButtonDown, "right-down", false},
+    {Message::KeyDown, "key-down", true},        {Message::KeyUp, "key-up", true},
+    {Message::MouseMove, "mouse-move", false},   {Message::LeftButtonDown, "left-down", false},
+    {Message::LeftButtonUp, "left-up", false},   {Message::RightButtonDown, "right-down", false},
     {Message::RightButtonUp, "right-up", false},
 };
 
@@ -89,8 +89,7 @@ bool isVersionText(const std::string& text) {
     }
     for (const char c : text) {
         const bool allowed = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
-                             (c >= 'A' && c <= 'Z') || c == '.' || c == '-' || c == '+' ||
-                             c == '~';
+                             (c >= 'A' && c <= 'Z') || c == '.' || c == '-' || c == '+' || c == '~';
         if (!allowed) {
             return false;
         }

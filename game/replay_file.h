@@ -16,7 +16,7 @@
 struct RecordedInput {
     Message message;
     std::uint64_t key = 0;  // key messages only
-    int x = 0;  // mouse messages only
+    int x = 0;              // mouse messages only
     int y = 0;
 
     bool operator==(const RecordedInput& other) const;
@@ -26,7 +26,7 @@ struct RecordedInput {
 // What a replay file holds.
 struct Replay {
     std::string gameVersion;  // the version of the game that recorded it
-    int rulesVersion = 0;  // the ball's rules it was played under (rulesVersion)
+    int rulesVersion = 0;     // the ball's rules it was played under (rulesVersion)
     std::vector<RecordedInput> inputs;
     int strokes = 0;  // the round was holed in this many
 };

@@ -42,8 +42,20 @@ void startScorecard() {
     startRecording();
 }
 
+void resetScorecard() {
+    strokes = 0;
+    best = 0;
+    bestFile.clear();
+    writeFailureReported = false;
+}
+
 void countStroke() {
     ++strokes;
+}
+
+void startNewRound() {
+    strokes = 0;
+    startRecording();
 }
 
 int strokesThisRound() {
@@ -58,29 +70,42 @@ int bestRound() {
     return best;
 }
 
-std::string finishRound() {
+RoundResult finishRound() {
     const int won = strokes;
     // Another run of the game may have kept a better round meanwhile.
     const int kept = readBestRound(bestFile);
     const int before = fewer(best, kept);
-    best = fewer(before, won <= mostBestStrokes ? won : 0);
-    if (best != kept && best != 0) {
-        const std::string why = writeBestRound(bestFile, best);
+    const int better = fewer(before, won <= mostBestStrokes ? won : 0);
+    std::string why;
+    if (better != kept && better != 0) {
+        why = writeBestRound(bestFile, better);
         if (!why.empty() && !writeFailureReported) {
             writeFailureReported = true;
             std::cerr << "Quindle Golf: cannot keep the best round: " << why << '\n';
         }
     }
-    // A round that only equals the best leaves the best round's replay alone.
-    const std::string replayWhy = keepWonRound(won, best == won && best != before);
+    // A round that only equals the best, or a best that the file could not
+    // take, leaves the best round's replay alone.
+    const bool newBest = better == won && better != before;
+    const std::string replayWhy = keepWonRound(won, newBest && why.empty());
     if (!replayWhy.empty() && !writeFailureReported) {
         writeFailureReported = true;
         std::cerr << "Quindle Golf: cannot keep the round's replay: " << replayWhy << '\n';
     }
-    strokes = 0;
-    startRecording();
-    return "You win!\n" + strokesText(won) + " (par " + std::to_string(par) + "). Best: " +
-           bestText() + ".";
+    const std::string result = strokesText(won) + " (par " + std::to_string(par) + ")";
+    if (!why.empty()) {
+        // The scorecard keeps showing the best that the next run will find;
+        // the player learns where they look that this one was lost.
+        best = before;
+        // The banner is one line over the scene: the reason is the box's.
+        return {"In the cup! " + result + " \u2013 best " + std::to_string(better) + ", not saved",
+                "You win!\n" + result + ". Best: " + std::to_string(better) +
+                    " (not saved: " + failureReason(why) + ")"};
+    }
+    best = better;
+    return {
+        "In the cup! " + result + (newBest ? " \u2013 a new best" : " \u2013 best " + bestText()),
+        "You win!\n" + result + ". Best: " + bestText() + "."};
 }
 
 std::vector<std::string> scorecardLines() {

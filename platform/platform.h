@@ -6,12 +6,16 @@
 
 #include "platform/event.h"
 
-// The window procedure: receives every event delivered to the window.
-using WindowProcedure = long (*)(const Event& event);
+// The window procedure: receives every event delivered to the window, with
+// the context its class was registered with.
+using WindowProcedure = long (*)(void* context, const Event& event);
 
 struct WindowClass {
     const char* name;
     WindowProcedure procedure;
+    // Handed back to the procedure with every event; the platform never
+    // looks at it.
+    void* context = nullptr;
 };
 
 // What the window's drawing surface is asked for.
@@ -34,10 +38,17 @@ struct WindowSpec {
     const char* className;  // a registered window class
     const char* title;
     int x, y;                // screen pixels
-    int width, height;       // pixels
+    int width, height;       // the desktop's logical units (pixels at 100 %)
     bool resizable;
     PixelFormat pixelFormat;
     RgbaPicture icon = {};   // none (the system's own) when empty
+    bool fullscreen = false;  // covering the desktop; width and height for when it is not
+};
+
+// A window's size, in the desktop's logical units.
+struct WindowSize {
+    int width = 0;
+    int height = 0;
 };
 
 // A rectangle of the window's pixels, counted from its bottom-left corner as
@@ -54,6 +65,10 @@ struct PixelBox {
     }
     bool operator!=(const PixelBox& other) const { return !(*this == other); }
 };
+
+// Whether two descriptions ask for the same window.
+bool operator==(const PixelFormat& a, const PixelFormat& b);
+bool operator==(const WindowSpec& a, const WindowSpec& b);
 
 // Opaque handles of the platform.
 using DeviceContext = void*;
@@ -76,6 +91,14 @@ public:
     virtual bool createWindow(const WindowSpec& windowSpec) = 0;
     // Why the last registration, creation or context call failed.
     virtual std::string lastError() const = 0;
+
+    // Makes the window cover the desktop, or gives it back the size it had
+    // before. A Size event follows with the new drawable size.
+    virtual void setFullscreen(bool fullscreen) = 0;
+    virtual bool fullscreen() const = 0;
+    // The window's size when it does not cover the desktop: its size now, or
+    // the size it goes back to.
+    virtual WindowSize windowedSize() const = 0;
 
     // Removes at most one pending event and tells whether it took one. A
     // posted quit is taken after it was posted; input still pending may come
@@ -131,8 +154,8 @@ public:
     // much longer: the pacing reads the counter for the rest).
     virtual void sleepTicks(std::int64_t ticks) = 0;
 
-    // A modal box with the text, the caption and one OK button; returns when
-    // it is dismissed. Where no box can be shown, the caption and the text go
-    // to standard error.
+    // A modal box with the text, the caption and one OK button, a box of the
+    // window where there is one; returns when it is dismissed. Where no box can be shown, the
+    // caption and the text go to standard error.
     virtual void messageBox(const std::string& text, const std::string& caption) = 0;
 };

@@ -32,14 +32,51 @@ std::uint64_t virtualKeyOf(SDL_Keycode key) {
         case SDLK_DOWN: return VirtualKey::down;
         case SDLK_BACKSPACE: return 0x08;
         case SDLK_TAB: return 0x09;
-        case SDLK_RETURN: return 0x0D;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return VirtualKey::enter;
+        case SDLK_PAGEUP: return VirtualKey::pageUp;
+        case SDLK_PAGEDOWN: return VirtualKey::pageDown;
         case SDLK_LSHIFT: case SDLK_RSHIFT: return 0x10;
         case SDLK_LCTRL: case SDLK_RCTRL: return 0x11;
         case SDLK_LALT: case SDLK_RALT: return 0x12;
-        case SDLK_ESCAPE: return 0x1B;
-        case SDLK_SPACE: return 0x20;
+        case SDLK_ESCAPE: return VirtualKey::escape;
+        case SDLK_SPACE: return VirtualKey::space;
         default: return 0;
     }
+}
+
+// A gamepad's buttons are the keys that do the same: the D-pad the arrows,
+// A a swing step down (and the strike), Y a step up, Start the help and Back
+// Escape. Buttons without a use get 0.
+std::uint64_t virtualKeyOf(SDL_GameControllerButton button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return VirtualKey::left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return VirtualKey::right;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return VirtualKey::up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return VirtualKey::down;
+        case SDL_CONTROLLER_BUTTON_A: return VirtualKey::space;
+        case SDL_CONTROLLER_BUTTON_Y: return VirtualKey::w;
+        case SDL_CONTROLLER_BUTTON_START: return VirtualKey::f1;
+        case SDL_CONTROLLER_BUTTON_BACK: return VirtualKey::escape;
+        default: return 0;
+    }
+}
+
+// The left stick pushed past this far (of 32767) is an arrow key going down;
+// back within the lesser is the key's release, so that a stick resting near
+// the line does not flicker.
+constexpr int stickPushed = 16000;
+constexpr int stickReleased = 8000;
+
+std::uint32_t keyFlags(const SDL_KeyboardEvent& key) {
+    std::uint32_t flags = 0;
+    if (key.repeat != 0) {
+        flags |= KeyFlag::keyRepeat;
+    }
+    if ((key.keysym.mod & KMOD_ALT) != 0) {
+        flags |= KeyFlag::altHeld;
+    }
+    return flags;
 }
 
 Message buttonMessage(const SDL_MouseButtonEvent& button) {
@@ -69,6 +106,12 @@ bool environmentNames(const char* name) {
 }  // namespace
 
 SdlPlatform::~SdlPlatform() {
+    for (SDL_GameController* controller : controllers) {
+        SDL_GameControllerClose(controller);
+    }
+    if (controllersStarted) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     if (liveContext != nullptr) {
         SDL_GL_MakeCurrent(window, nullptr);
         SDL_GL_DeleteContext(liveContext);
@@ -116,12 +159,17 @@ bool SdlPlatform::registerWindowClass(const WindowClass& windowClass) {
                     "\"");
     }
     videoStarted = true;
+    // Gamepads are welcome, never needed: without SDL's controller support
+    // the game plays as before. Those already plugged in come as added
+    // devices, as later ones do.
+    controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     quitEventType = SDL_RegisterEvents(1);
     if (quitEventType == static_cast<std::uint32_t>(-1)) {
         return fail(std::string("cannot register the quit event: ") + SDL_GetError());
     }
     SDL_StopTextInput();
     procedure = windowClass.procedure;
+    procedureContext = windowClass.context;
     return true;
 }
 
@@ -141,21 +189,36 @@ bool SdlPlatform::createWindow(const WindowSpec& windowSpec) {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
     // Shown once it has its icon, so that the window manager has it from the start.
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    // Where the desktop scales windows itself, the drawable has its own pixels.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
     if (windowSpec.resizable) {
         flags |= SDL_WINDOW_RESIZABLE;
     }
-    window = SDL_CreateWindow(windowSpec.title, windowSpec.x, windowSpec.y, windowSpec.width,
-                              windowSpec.height, flags);
+    // A size kept from another desktop may not fit this one.
+    int widest = largestDrawableSide;
+    int tallest = largestDrawableSide;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        widest = std::min(widest, usable.w);
+        tallest = std::min(tallest, usable.h);
+    }
+    windowed = {std::clamp(windowSpec.width, 1, widest), std::clamp(windowSpec.height, 1, tallest)};
+    window = SDL_CreateWindow(windowSpec.title, windowSpec.x, windowSpec.y, windowed.width,
+                              windowed.height, flags);
     if (window == nullptr) {
         return fail(std::string("SDL_CreateWindow: ") + SDL_GetError());
     }
     setIcon(windowSpec.icon);
     SDL_ShowWindow(window);
+    // Shown at its own size first, so that the window manager has that size
+    // to give back when the player leaves fullscreen.
+    if (windowSpec.fullscreen) {
+        setFullscreen(true);
+    }
     // The procedure answers -1 when it cannot set the window up; the call
     // that failed has said why.
     error = "the window procedure refused the window";
-    if (procedure(Event{Message::Create, 0, 0}) == -1) {
+    if (procedure(procedureContext, Event{Message::Create, 0, 0}) == -1) {
         return false;
     }
     // Mesa's software renderer fails, then crashes, on a drawable far larger
@@ -167,7 +230,7 @@ bool SdlPlatform::createWindow(const WindowSpec& windowSpec) {
         largestHeight = std::min<int>(viewportLimit[1], largestDrawableSide);
     }
     SDL_SetWindowMaximumSize(window, largestWidth, largestHeight);
-    procedure(Event{Message::Size, 0, drawableSize()});
+    procedure(procedureContext, Event{Message::Size, 0, drawableSize()});
     return true;
 }
 
@@ -218,6 +281,78 @@ std::string SdlPlatform::lastError() const {
     return error;
 }
 
+void SdlPlatform::setFullscreen(bool fullscreen) {
+    if (window == nullptr) {
+        return;
+    }
+    // SDL gives the window back the size it had before; the window system's
+    // resize brings the Size event.
+    if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        std::cerr << "Quindle Golf: cannot change to " << (fullscreen ? "fullscreen" : "a window")
+                  << ": " << SDL_GetError() << '\n';
+    }
+}
+
+bool SdlPlatform::fullscreen() const {
+    return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+WindowSize SdlPlatform::windowedSize() const {
+    return windowed;
+}
+
+void SdlPlatform::noteWindowedSize() {
+    if (window == nullptr || fullscreen()) {
+        return;
+    }
+    const Uint32 state = SDL_GetWindowFlags(window);
+    if ((state & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) {
+        return;
+    }
+    SDL_GetWindowSize(window, &windowed.width, &windowed.height);
+}
+
+void SdlPlatform::openOrCloseController(const SDL_Event& sdlEvent) {
+    if (sdlEvent.type == SDL_CONTROLLERDEVICEADDED) {
+        // A device SDL cannot open as a gamepad is left alone.
+        if (SDL_GameController* controller = SDL_GameControllerOpen(sdlEvent.cdevice.which)) {
+            controllers.push_back(controller);
+        }
+        return;
+    }
+    for (auto it = controllers.begin(); it != controllers.end(); ++it) {
+        SDL_Joystick* joystick = SDL_GameControllerGetJoystick(*it);
+        if (joystick != nullptr && SDL_JoystickInstanceID(joystick) == sdlEvent.cdevice.which) {
+            SDL_GameControllerClose(*it);
+            controllers.erase(it);
+            return;
+        }
+    }
+}
+
+Event SdlPlatform::translateStick(const SDL_ControllerAxisEvent& axis) {
+    int& pushed = axis.axis == SDL_CONTROLLER_AXIS_LEFTX ? stickX : stickY;
+    const int value = axis.value;
+    const std::uint64_t lower =
+        axis.axis == SDL_CONTROLLER_AXIS_LEFTX ? VirtualKey::left : VirtualKey::up;
+    const std::uint64_t higher =
+        axis.axis == SDL_CONTROLLER_AXIS_LEFTX ? VirtualKey::right : VirtualKey::down;
+    if (pushed != 0) {
+        const bool back = pushed < 0 ? value > -stickReleased : value < stickReleased;
+        if (!back) {
+            return Event{Message::Other, 0, 0};
+        }
+        const std::uint64_t key = pushed < 0 ? lower : higher;
+        pushed = 0;
+        return Event{Message::KeyUp, key, 0};
+    }
+    if (value <= -stickPushed || value >= stickPushed) {
+        pushed = value < 0 ? -1 : 1;
+        return Event{Message::KeyDown, pushed < 0 ? lower : higher, 0};
+    }
+    return Event{Message::Other, 0, 0};
+}
+
 bool SdlPlatform::peekEvent(Event& event) {
     // Everything SDL holds moves to our own queue at every call, so neither
     // SDL's queue nor the X connection's backs up behind the game's one
@@ -244,17 +379,39 @@ bool SdlPlatform::waitEvent(Event& event, int timeoutMilliseconds) {
 void SdlPlatform::enqueue(const SDL_Event& sdlEvent) {
     if (sdlEvent.type == SDL_WINDOWEVENT && sdlEvent.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         keepWithinLargestSize();
+        noteWindowedSize();
+    }
+    if (sdlEvent.type == SDL_CONTROLLERDEVICEADDED ||
+        sdlEvent.type == SDL_CONTROLLERDEVICEREMOVED) {
+        openOrCloseController(sdlEvent);
     }
     const bool keyRepeat = sdlEvent.type == SDL_KEYDOWN && sdlEvent.key.repeat != 0;
     queue.push(translate(sdlEvent), keyRepeat);
 }
 
-Event SdlPlatform::translate(const SDL_Event& sdlEvent) const {
+Event SdlPlatform::translate(const SDL_Event& sdlEvent) {
     switch (sdlEvent.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             return Event{sdlEvent.type == SDL_KEYDOWN ? Message::KeyDown : Message::KeyUp,
-                         virtualKeyOf(sdlEvent.key.keysym.sym), 0};
+                         virtualKeyOf(sdlEvent.key.keysym.sym), keyFlags(sdlEvent.key)};
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const std::uint64_t key =
+                virtualKeyOf(static_cast<SDL_GameControllerButton>(sdlEvent.cbutton.button));
+            if (key == 0) {
+                return Event{Message::Other, 0, 0};
+            }
+            return Event{
+                sdlEvent.type == SDL_CONTROLLERBUTTONDOWN ? Message::KeyDown : Message::KeyUp, key,
+                0};
+        }
+        case SDL_CONTROLLERAXISMOTION:
+            if (sdlEvent.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ||
+                sdlEvent.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+                return translateStick(sdlEvent.caxis);
+            }
+            return Event{Message::Other, 0, 0};
         case SDL_MOUSEMOTION:
             return Event{Message::MouseMove, 0, packPosition(sdlEvent.motion.x, sdlEvent.motion.y)};
         case SDL_MOUSEBUTTONDOWN:
@@ -292,12 +449,12 @@ Event SdlPlatform::translate(const SDL_Event& sdlEvent) const {
 }
 
 long SdlPlatform::dispatchEvent(const Event& event) {
-    return procedure(event);
+    return procedure(procedureContext, event);
 }
 
 long SdlPlatform::defaultHandling(const Event& event) {
     if (event.message == Message::CloseRequest) {
-        return procedure(Event{Message::Close, 0, 0});
+        return procedure(procedureContext, Event{Message::Close, 0, 0});
     }
     return 0;
 }
@@ -455,8 +612,8 @@ bool SdlPlatform::windowSystemSize(int& width, int& height) const {
     unsigned int xHeight = 0;
     unsigned int border = 0;
     unsigned int depth = 0;
-    if (XGetGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &xWidth,
-                     &xHeight, &border, &depth) == 0) {
+    if (XGetGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &xWidth, &xHeight,
+                     &border, &depth) == 0) {
         return false;
     }
     width = static_cast<int>(std::min<unsigned int>(xWidth, 65535));
@@ -482,8 +639,10 @@ void SdlPlatform::sleepTicks(std::int64_t ticks) {
 }
 
 void SdlPlatform::messageBox(const std::string& text, const std::string& caption) {
+    // A box of the game's window: the window manager keeps it over the
+    // window and SDL centres it there.
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(),
-                                 nullptr) != 0) {
+                                 window) != 0) {
         std::cerr << caption << ": " << text << '\n';
     }
 }

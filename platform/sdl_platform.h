@@ -7,7 +7,11 @@
 #include "platform/platform.h"
 #include "platform/sub_buffer_copy.h"
 
+#include <vector>
+
 struct SDL_Window;
+struct _SDL_GameController;
+struct SDL_ControllerAxisEvent;
 union SDL_Event;
 
 // The platform on SDL2: one window with a double-buffered OpenGL
@@ -29,6 +33,13 @@ public:
     // made, or when the procedure answers Create with -1.
     bool createWindow(const WindowSpec& windowSpec) override;
     std::string lastError() const override;
+
+    // SDL's fullscreen on the desktop, at its own size.
+    void setFullscreen(bool fullscreen) override;
+    bool fullscreen() const override;
+    // The last size the window had by itself: not fullscreen, maximised or
+    // minimised.
+    WindowSize windowedSize() const override;
 
     // Moves everything SDL has queued into the platform's own bounded queue
     // (see EventQueue: pointer moves collapse, a close request and the quit
@@ -60,15 +71,18 @@ public:
     std::int64_t counter() override;
     void sleepTicks(std::int64_t ticks) override;
 
-    // SDL's simple box with no owner window; overridable so that tests can
-    // watch the boxes.
+    // SDL's simple box, owned by the game's window once there is one;
+    // overridable so that tests can watch the boxes.
     void messageBox(const std::string& text, const std::string& caption) override;
 
-    // Our event for one SDL event: keys as virtual-key codes, mouse positions
-    // in client pixels (signed), resizes with the drawable size capped at the
-    // window's maximum, the window manager's
-    // close and SDL's quit request as CloseRequest, anything else as Other.
-    Event translate(const SDL_Event& sdlEvent) const;
+    // Our event for one SDL event: keys as virtual-key codes (with the
+    // repeat and Alt flags), a gamepad's buttons and left stick as the keys
+    // that do the same (a push of the stick past half way is one key-down,
+    // its return the key-up), mouse positions in client pixels (signed),
+    // resizes with the drawable size capped at the window's maximum, the
+    // window manager's close and SDL's quit request as CloseRequest, anything
+    // else as Other.
+    Event translate(const SDL_Event& sdlEvent);
 
 private:
     bool fail(const std::string& what);
@@ -87,8 +101,13 @@ private:
     bool windowSystemSize(int& width, int& height) const;
     // Our event for an SDL event just removed from SDL's queue, into ours.
     void enqueue(const SDL_Event& sdlEvent);
+    void noteWindowedSize();
+    // A gamepad plugged in is opened, one pulled out closed.
+    void openOrCloseController(const SDL_Event& sdlEvent);
+    Event translateStick(const SDL_ControllerAxisEvent& axis);
 
     WindowProcedure procedure = nullptr;
+    void* procedureContext = nullptr;
     SDL_Window* window = nullptr;
     RenderContext liveContext = nullptr;
     bool videoStarted = false;
@@ -103,5 +122,11 @@ private:
     int largestWidth = 8192;
     int largestHeight = 8192;
     std::uint32_t quitEventType = 0;
+    WindowSize windowed;
+    bool controllersStarted = false;
+    std::vector<_SDL_GameController*> controllers;
+    // Which way the left stick is pushed on each axis: -1, 0 or 1.
+    int stickX = 0;
+    int stickY = 0;
     std::string error;
 };

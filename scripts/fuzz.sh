@@ -1,33 +1,43 @@
 #!/usr/bin/env bash
-# Fuzzes the bitmap reader with libFuzzer under AddressSanitizer and
-# UndefinedBehaviorSanitizer (leaks are checked too).
-#   scripts/fuzz.sh replay         builds the fuzzer and runs each file of the seed corpus once
-#   scripts/fuzz.sh run SECONDS    fuzzes that long, growing a working corpus in build/fuzz/corpus
+# Fuzzes the bitmap reader and the replay parser with libFuzzer under
+# AddressSanitizer and UndefinedBehaviorSanitizer (leaks are checked too).
+#   scripts/fuzz.sh replay                builds the fuzzers and runs each file of their seed corpora once
+#   scripts/fuzz.sh run SECONDS [WHICH]   fuzzes one (bitmap, the default, or replay) that long,
+#                                         growing a working corpus in build/fuzz/corpus-WHICH
 # Exits non-zero when an input crashes, leaks, reads out of bounds or breaks
 # one of the reader's promises; the input is then saved in build/fuzz/.
-# The fuzzer is built by CMake's fuzz preset (clang, warnings as errors).
+# The fuzzers are built by CMake's fuzz preset (clang, warnings as errors).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 out=build/fuzz
-seeds=tests/fuzz/corpus
+# Each fuzzer's seeds: the bitmap files, and the replay parser's table of bad
+# files with the golden round.
+declare -A seeds=([bitmap]=tests/fuzz/corpus [replay]=tests/fuzz/replay_corpus)
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" >/dev/null
 
-# The reader's refusals go to standard error; -close_fd_mask=2 hides them,
+# The readers' refusals go to standard error; -close_fd_mask=2 hides them,
 # while the fuzzer's own report still shows.
 case "${1:-}" in
   replay)
-    "$out/tests/fuzz/bitmap_fuzz" -close_fd_mask=2 -artifact_prefix="$out/" "$seeds"/*
+    for which in bitmap replay; do
+      "$out/tests/fuzz/${which}_fuzz" -close_fd_mask=2 -artifact_prefix="$out/" "${seeds[$which]}"/*
+    done
     ;;
   run)
-    seconds=${2:?usage: $0 run SECONDS}
-    mkdir -p "$out/corpus"
-    "$out/tests/fuzz/bitmap_fuzz" -close_fd_mask=2 -artifact_prefix="$out/" -max_total_time="$seconds" \
-      -print_final_stats=1 "$out/corpus" "$seeds"
+    seconds=${2:?usage: $0 run SECONDS [bitmap | replay]}
+    which=${3:-bitmap}
+    if [ -z "${seeds[$which]:-}" ]; then
+      echo "usage: $0 run SECONDS [bitmap | replay]" >&2
+      exit 2
+    fi
+    mkdir -p "$out/corpus-$which"
+    "$out/tests/fuzz/${which}_fuzz" -close_fd_mask=2 -artifact_prefix="$out/" \
+      -max_total_time="$seconds" -print_final_stats=1 "$out/corpus-$which" "${seeds[$which]}"
     ;;
   *)
-    echo "usage: $0 replay | run SECONDS" >&2
+    echo "usage: $0 replay | run SECONDS [bitmap | replay]" >&2
     exit 2
     ;;
 esac

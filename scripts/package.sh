@@ -21,11 +21,11 @@ export SOURCE_DATE_EPOCH
 
 build=build/package
 # The compiler and linker flags Debian builds its packages with, every
-# hardening feature on; they change no floating-point result.
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-CXXFLAGS=$(dpkg-buildflags --get CXXFLAGS) CPPFLAGS=$(dpkg-buildflags --get CPPFLAGS)
-LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
-export CXXFLAGS="$CPPFLAGS $CXXFLAGS" LDFLAGS
+# hardening feature on; they change no floating-point result (scripts/test.sh
+# plays the golden round and the stroke sweep built with them).
+# shellcheck source=scripts/lib/debian-flags.sh
+source scripts/lib/debian-flags.sh
+use_debian_build_flags
 # Flags are read when a build folder is first configured.
 rm -f "$build/CMakeCache.txt"
 cmake --preset package >/dev/null

@@ -84,7 +84,11 @@ if [ -n "$missing" ]; then
   # The counting reads apt's own words, which are English in the C locale.
   step "Installing what Quindle Golf needs" install_progress env LC_ALL=C scripts/install-deps.sh play
 fi
-step "Building Quindle Golf" build_progress cmake --preset release
+# A build folder configures itself again when a CMakeLists.txt changes; only
+# a new build folder or a changed preset needs the configure step.
+if [ CMakePresets.json -nt build/release/CMakeCache.txt ]; then
+  step "Building Quindle Golf" build_progress cmake --preset release
+fi
 step "Building Quindle Golf" build_progress cmake --build --preset release -j "$(nproc)"
 clear_line
 echo "Starting Quindle Golf: press Esc or close its window to quit."

@@ -23,6 +23,18 @@ ctest --preset test -j "$jobs"
 package=$(scripts/package.sh)
 tests/package_test.sh "$package" "$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/test/CMakeCache.txt)"
 
+# The golden round and the stroke sweep once more, built as the package is:
+# Debian's optimisation and hardening flags must move no rest point.
+(
+  # shellcheck source=scripts/lib/debian-flags.sh
+  source scripts/lib/debian-flags.sh
+  use_debian_build_flags
+  rm -f build/package-flags/CMakeCache.txt
+  cmake --preset package-flags >/dev/null
+  cmake --build --preset package-flags -j "$jobs" >/dev/null
+  ctest --preset package-flags -j "$jobs"
+)
+
 # Any sanitizer report fails the test it happens in; leaks are checked at
 # every exit, and the suppressions name the system libraries whose own leaks
 # are not ours to mend. Mesa's libraries are kept loaded to the end: when

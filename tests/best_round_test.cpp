@@ -1,6 +1,7 @@
 #include "game/best_round.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,9 +85,32 @@ TEST(BestRoundTest, TheFileIsInTheUsersStateFolder) {
     }
 }
 
+// Files can grow by no more than a byte while it lives, as on a full disk;
+// the write that goes past it fails instead of ending the process.
+class FullDisk {
+public:
+    FullDisk() {
+        getrlimit(RLIMIT_FSIZE, &previous);
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit full = previous;
+        full.rlim_cur = 1;
+        setrlimit(RLIMIT_FSIZE, &full);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        signal(SIGXFSZ, SIG_DFL);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit previous{};
+};
+
 // A won round of four strokes, and one more after it, with the best file
 // found in a given state before the run: what the run reads, what the file
-// holds afterwards and what is said on standard error.
+// holds afterwards, what the scorecard and the win box say and what is said
+// on standard error. The scorecard shows the best that the file keeps.
 TEST(BestRoundTest, AWinKeepsTheBestRoundWhateverTheFileHeld) {
     struct Case {
         const char* name;
@@ -116,12 +141,16 @@ TEST(BestRoundTest, AWinKeepsTheBestRoundWhateverTheFileHeld) {
          justTheFile},
         {"two numbers", file("3\n3\n"), 0, "4\n", "4 strokes (par 5). Best: 4.", false,
          justTheFile},
-        {"too large", file("10000\n"), 0, "4\n", "4 strokes (par 5). Best: 4.", false,
-         justTheFile},
+        {"too large", file("10000\n"), 0, "4\n", "4 strokes (par 5). Best: 4.", false, justTheFile},
         {"the largest", file("9999\n"), 9999, "4\n", "4 strokes (par 5). Best: 4.", false,
          justTheFile},
         {"no newline", file("7"), 7, "4\n", "4 strokes (par 5). Best: 4.", false, justTheFile},
-        {"a better round", file("3\n"), 3, "3\n", "4 strokes (par 5). Best: 3.", false,
+        {"a better round",
+         file("3\n"),
+         3,
+         "3\n",
+         "4 strokes (par 5). Best: 3.",
+         false,
          {"best", "last-round.replay"}},
         {"a leftover temporary file",
          [](const std::string& best) {
@@ -129,7 +158,11 @@ TEST(BestRoundTest, AWinKeepsTheBestRoundWhateverTheFileHeld) {
              writeFile(best, "6\n");
              writeFile(best + ".Xy12Ab", "6");
          },
-         6, "4\n", "4 strokes (par 5). Best: 4.", false, {"best", "best-round.replay", "best.Xy12Ab", "last-round.replay"}},
+         6,
+         "4\n",
+         "4 strokes (par 5). Best: 4.",
+         false,
+         {"best", "best-round.replay", "best.Xy12Ab", "last-round.replay"}},
         {"a named pipe",
          [](const std::string& best) {
              fs::create_directories(fs::path(best).parent_path());
@@ -137,14 +170,22 @@ TEST(BestRoundTest, AWinKeepsTheBestRoundWhateverTheFileHeld) {
          },
          0, "4\n", "4 strokes (par 5). Best: 4.", false, justTheFile},
         {"a folder in the file's place",
-         [](const std::string& best) { fs::create_directories(best); }, 0, nullptr,
-         "4 strokes (par 5). Best: 4.", true, justTheFile},
+         [](const std::string& best) { fs::create_directories(best); },
+         0,
+         nullptr,
+         "4 strokes (par 5). Best: 4 (not saved: Is a directory)",
+         true,
+         {"best", "last-round.replay"}},
         {"a file in the folder's place",
          [](const std::string& best) {
              fs::create_directories(fs::path(best).parent_path().parent_path());
              writeFile(fs::path(best).parent_path().string(), "");
          },
-         0, nullptr, "4 strokes (par 5). Best: 4.", true, {}},
+         0,
+         nullptr,
+         "4 strokes (par 5). Best: 4 (not saved: Not a directory)",
+         true,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,19 +201,58 @@ TEST(BestRoundTest, AWinKeepsTheBestRoundWhateverTheFileHeld) {
             for (int stroke = 0; stroke < 4; ++stroke) {
                 countStroke();
             }
-            EXPECT_EQ(finishRound(), std::string("You win!\n") + c.winText);
+            EXPECT_EQ(finishRound().box, std::string("You win!\n") + c.winText);
+            startNewRound();
         }
         const std::string said = testing::internal::GetCapturedStderr();
+        const int kept = c.reported ? c.read : std::min(c.read == 0 ? 4 : c.read, 4);
+        EXPECT_EQ(bestRound(), kept);
+        EXPECT_EQ(scorecardLines().back(),
+                  kept == 0 ? "Best \u2013" : "Best " + std::to_string(kept));
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), c.reported ? 1 : 0) << said;
         if (c.reported) {
             EXPECT_EQ(said.rfind("Quindle Golf: cannot keep the best round: ", 0), 0u) << said;
         }
         if (c.after != nullptr) {
             EXPECT_EQ(fileText(best), c.after);
-            EXPECT_EQ(readBestRound(best), std::min(c.read == 0 ? 4 : c.read, 4));
+            EXPECT_EQ(readBestRound(best), kept);
         }
         EXPECT_EQ(names(stateHome.file("quindle-golf")), c.folder) << "a temporary file is left";
     }
+}
+
+// A best of 7 on file and a win in 5 on a full disk: the box tells why the 5
+// is not kept, and the scorecard, like the next run, shows the 7. (Standard
+// error is not captured here: the capture is a file, which the full disk
+// would hold back too.)
+TEST(BestRoundTest, ANewBestThatCannotBeKeptIsToldInTheBoxAndNotOnTheScorecard) {
+    ScratchDirectory stateHome;
+    const Environment variable("XDG_STATE_HOME", stateHome.path().c_str());
+    const std::string best = stateHome.file("quindle-golf/best");
+    fs::create_directories(fs::path(best).parent_path());
+    writeFile(best, "7\n");
+    startScorecard();
+    for (int stroke = 0; stroke < 5; ++stroke) {
+        countStroke();
+    }
+    {
+        const FullDisk full;
+        const RoundResult result = finishRound();
+        EXPECT_EQ(result.box, "You win!\n5 strokes (par 5). Best: 5 (not saved: File too large)");
+        EXPECT_EQ(result.banner, "In the cup! 5 strokes (par 5) \u2013 best 5, not saved");
+    }
+    startNewRound();
+    EXPECT_EQ(scorecardLines().back(), "Best 7");
+    EXPECT_EQ(fileText(best), "7\n");
+    EXPECT_EQ(names(fs::path(best).parent_path().string()), std::vector<std::string>{"best"});
+
+    // Once the disk has room again, the next win keeps its round.
+    for (int stroke = 0; stroke < 6; ++stroke) {
+        countStroke();
+    }
+    EXPECT_EQ(finishRound().box, "You win!\n6 strokes (par 5). Best: 6.");
+    EXPECT_EQ(scorecardLines().back(), "Best 6");
+    EXPECT_EQ(fileText(best), "6\n");
 }
 
 TEST(BestRoundTest, MakesTheStateFoldersPrivate) {

@@ -3,14 +3,20 @@
 # case gives the exit status, the stream that gets the text and words the
 # text must hold. The program runs with no display and no video driver
 # asked for, so one that tried to open its window would end with status 1
-# and "no display found" instead.
-#   command_line_test.sh GAME VERSION
+# and "no display found" instead: --verify checks a replay without one.
+#   command_line_test.sh GAME VERSION GOLDEN_REPLAY
 set -uo pipefail
 game=$1
 version=$2
+golden=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
+
+# The golden round tampered with: a stroke fewer claimed, and a turn fewer
+# at its first stroke (its first two lines after the header left out).
+sed 's/^holed 5$/holed 4/' "$golden" >"$work/fewer.replay"
+sed '2,3d' "$golden" >"$work/turned.replay"
 
 #        arguments            status  stream  words of the text
 cases=(
@@ -20,9 +26,13 @@ cases=(
   "-h"                        2       err     "Usage: quindle-golf [--help | --version | --replay FILE | --verify FILE]"
   "club.bmp"                  2       err     "quindle-golf: unknown argument 'club.bmp'"
   "--help --version"          2       err     "quindle-golf: takes one option, and a file after --replay or --verify"
-  "--verify"                  2       err     "quindle-golf: unknown argument '--verify'"
+  "--verify"                  2       err     "quindle-golf: --verify takes a FILE"
   "--verify /nonexistent"     2       err     "quindle-golf: /nonexistent: No such file or directory"
   "--replay /"                2       err     "quindle-golf: /: not a regular file"
+  "--verify $golden"          0       out     "holed in 5 strokes (par 5)"
+  "--verify $work/fewer.replay" 1     out     "does not hole: the inputs hole the ball in 5 strokes, not the 4 claimed"
+  "--verify $work/turned.replay" 1    out     "does not hole: "
+  "--replay $work/none.replay" 2      err     "quindle-golf: $work/none.replay: No such file or directory"
   ""                          1       err     "no display found"
 )
 

@@ -11,8 +11,8 @@
 #include "app/process_state.h"
 #include "app/shell.h"
 #include "game/frame_sequence.h"
+#include "game/golf_game.h"
 #include "game/overlay.h"
-#include "game/player_input.h"
 #include "physics/course_element.h"
 #include "platform/ttf_text_renderer.h"
 #include "tests/support/game_fixture.h"
@@ -39,8 +39,9 @@ std::vector<Event> keyTap(std::uint64_t key) {
 
 // The game as the program sets it up, then run by runShell until the counter
 // passes endAt. The fixture's setup is the game's setup, made on the same
-// platform, so the shell's own setup hook has nothing left to do.
-class IdleLoopTest : public GameTest {
+// platform, so the game's own setup has nothing left to do; its frames run
+// on the fixture's scene and are recorded.
+class IdleLoopTest : public GameTest, private GolfGame {
 protected:
     // Runs the loop; the events arrive at arriveAt. With drawEveryFrame the
     // window is asked to be drawn again before every frame, as the game drew
@@ -50,34 +51,9 @@ protected:
         platform.events.assign(events.begin(), events.end());
         platform.eventsArriveAt = arriveAt;
         platform.onSwap = [this] { lastPresented = readFrame(); };
-        GameHooks hooks{[](Scene&) { return 0; },
-                        [&](Scene&) {
-                            if (drawEveryFrame) {
-                                redrawWindow();
-                            }
-                            const int swapsBefore = platform.swaps;
-                            const bool result = runFrame(*scene);
-                            frames.push_back({lastFrameCounter, ballMoving,
-                                              platform.swaps - swapsBefore,
-                                              ballElement().position()});
-                            if (platform.now >= endAt && !quitPosted) {
-                                quitPosted = true;
-                                platform.postQuit(0);
-                            }
-                            return result;
-                        },
-                        [this](Message message, std::uint64_t key) {
-                            delivered.push_back(frames.size());
-                            onKey(message, key);
-                        },
-                        [this](Message message, int x, int y) {
-                            delivered.push_back(frames.size());
-                            onMouse(message, x, y);
-                        },
-                        [this](Scene&) { return gameIsStill(*scene); },
-                        redrawWindow,
-                        {}};
-        ASSERT_EQ(runShell(platform, hooks), 0);
+        runEndsAt = endAt;
+        drawsEveryFrame = drawEveryFrame;
+        ASSERT_EQ(runShell(platform, *this), 0);
     }
 
     static std::vector<unsigned char> readFrame() {
@@ -108,6 +84,35 @@ protected:
     std::vector<std::size_t> delivered;
     std::vector<unsigned char> lastPresented;
     bool quitPosted = false;
+
+private:
+    int setup(Scene&) override { return 0; }
+    bool frame(Scene&) override {
+        if (drawsEveryFrame) {
+            redrawWindow();
+        }
+        const int swapsBefore = platform.swaps;
+        const bool result = GolfGame::frame(*scene);
+        frames.push_back(
+            {lastFrameCounter, ballMoving, platform.swaps - swapsBefore, ballElement().position()});
+        if (platform.now >= runEndsAt && !quitPosted) {
+            quitPosted = true;
+            platform.postQuit(0);
+        }
+        return result;
+    }
+    void key(Message message, std::uint64_t virtualKey) override {
+        delivered.push_back(frames.size());
+        GolfGame::key(message, virtualKey);
+    }
+    void mouse(Message message, int x, int y) override {
+        delivered.push_back(frames.size());
+        GolfGame::mouse(message, x, y);
+    }
+    Stillness still(Scene&) override { return GolfGame::still(*scene); }
+
+    std::int64_t runEndsAt = 0;
+    bool drawsEveryFrame = false;
 };
 
 TEST_F(IdleLoopTest, AStrokeAfterALongIdleDrawsEveryMovingFramePacedAtSixty) {

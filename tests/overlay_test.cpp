@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/process_state.h"
+#include "game/frame_sequence.h"
 #include "game/player_input.h"
 #include "game/scorecard.h"
 #include "physics/ball.h"
@@ -259,6 +260,47 @@ TEST_F(OverlayTest, F1OrHShowsTheHelpUntilPressedAgain) {
         runFrame(*scene);
         EXPECT_EQ(whitePixels(20, centre - 60, surfaceSize - 40, 120), before);
     }
+}
+
+// The frame that finds the ball on the cup shows the result above it, with
+// the best already counted, before the box; the next round shows neither.
+TEST_F(OverlayTest, TheWinFrameShowsTheResultOverTheScene) {
+    // Between the scorecard and the ball, which rests at the centre.
+    constexpr int bannerTop = 80, bannerHeight = 100;
+    const int before = whitePixels(0, bannerTop, surfaceSize, bannerHeight);
+    countStroke();
+    countStroke();
+
+    int atWin = 0;
+    std::vector<std::string> card;
+    std::string banner;
+    platform.onSwap = [&] {
+        atWin = whitePixels(0, bannerTop, surfaceSize, bannerHeight);
+        card = overlayPicture(platform.now).scorecard;
+        banner = overlayPicture(platform.now).banner;
+    };
+    stopBallAt(Vector3(1, 0.15, 3));
+    runFrame(*scene);
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    EXPECT_EQ(platform.boxes.back(),
+              std::make_pair(std::string("You win!\n2 strokes (par 5). Best: 2."),
+                             std::string("Winner")));
+    EXPECT_EQ(banner, "In the cup! 2 strokes (par 5) \u2013 a new best");
+    EXPECT_EQ(card, (std::vector<std::string>{"Stroke 2", "Par 5", "Best 2"}));
+    EXPECT_GT(atWin, before + 200) << "no result over the scene";
+
+    platform.onSwap = nullptr;
+    framesUntilRest();
+    EXPECT_EQ(overlayPicture(platform.now).banner, "");
+    EXPECT_EQ(scorecardLines(), (std::vector<std::string>{"Stroke 0", "Par 5", "Best 2"}));
+
+    for (int stroke = 0; stroke < 3; ++stroke) {
+        countStroke();
+    }
+    platform.onSwap = [&] { banner = overlayPicture(platform.now).banner; };
+    stopBallAt(Vector3(1, 0.15, 3));
+    runFrame(*scene);
+    EXPECT_EQ(banner, "In the cup! 3 strokes (par 5) \u2013 best 2");
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 #include "game/player_input.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/process_state.h"
+#include "course/start_point.h"
+#include "game/scorecard.h"
 #include "physics/ball.h"
+#include "tests/support/game_state.h"
 #include "tests/support/scripted_platform.h"
 
 namespace {
@@ -192,6 +196,68 @@ TEST_F(PlayerInputTest, OneKeyDownFlagServesAllKeys) {
         }
         EXPECT_EQ(club.aimAngle(), c.aimAngle);
     }
+}
+
+// The swing keys, on release, are the mouse's press-and-move: the same steps,
+// the same clamps, and at the bottom the same strike whichever way.
+TEST_F(PlayerInputTest, TheSwingKeysDoWhatAPressAndMoveDoes) {
+    struct Case {
+        const char* name;
+        std::uint64_t upKey;
+        std::uint64_t downKey;
+    };
+    const Case cases[] = {
+        {"W and S", VirtualKey::w, VirtualKey::s},
+        {"Page Up and Page Down", VirtualKey::pageUp, VirtualKey::pageDown},
+        {"W and Space", VirtualKey::w, VirtualKey::space},
+    };
+    // Up 13 (past the top), down 13 (to the bottom), then one up: the strike.
+    const auto play = [](const std::function<void(bool)>& step) {
+        std::vector<double> angles;
+        for (int i = 0; i < 13; ++i) {
+            step(true);
+            angles.push_back(club.swingAngle());
+        }
+        for (int i = 0; i < 13; ++i) {
+            step(false);
+            angles.push_back(club.swingAngle());
+        }
+        step(true);
+        return angles;
+    };
+    const std::vector<double> byMouse = play([](bool up) { pressAndMove(200, up ? 150 : 250); });
+    const Vector3 mouseStrike = testBall.velocity();
+    ASSERT_GT(mouseStrike.length(), 0.0);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        onKey(Message::KeyDown, c.downKey);
+        EXPECT_EQ(club.swingAngle(), 26.0) << "a key going down does nothing";
+        onKey(Message::KeyUp, c.downKey);
+        EXPECT_EQ(club.swingAngle(), 16.0);
+        SetUp();
+        startScorecard();
+        EXPECT_EQ(play([&c](bool up) { release(up ? c.upKey : c.downKey); }), byMouse);
+        EXPECT_EQ(testBall.velocity(), mouseStrike);
+        EXPECT_EQ(strokesThisRound(), 1);
+    }
+}
+
+TEST_F(PlayerInputTest, RStartsTheRoundAgainFromTheTee) {
+    startScorecard();
+    lower(2);
+    pressAndMove(200, 250);
+    ASSERT_EQ(strokesThisRound(), 1);
+    testBall.setPosition(Vector3(2, 0.1, 4));
+    testBall.setVelocity(Vector3(0, 0, 0));
+
+    onKey(Message::KeyDown, VirtualKey::r);
+    EXPECT_EQ(strokesThisRound(), 1) << "R acts on its release";
+    onKey(Message::KeyUp, VirtualKey::r);
+    EXPECT_EQ(strokesThisRound(), 0);
+    EXPECT_EQ(testBall.position(), startPoint);
+    EXPECT_EQ(testBall.velocity(), startVelocity) << "the ball drops as at a new round";
 }
 
 }  // namespace

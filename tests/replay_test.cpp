@@ -160,14 +160,14 @@ TEST_F(ReplayTest, ARoundThatDoesNotHoleAsItClaimsIsCaught) {
         {"the last stroke left out",
          changed([](Replay& r) { r.inputs.resize(r.inputs.size() - 2); }),
          "does not hole: after all 176 inputs and 4 strokes the ball rests at"},
-        {"one turn more at the first stroke",
-         changed([](Replay& r) {
+        {"one turn more at the first stroke", changed([](Replay& r) {
              r.inputs.insert(r.inputs.begin(), {{Message::KeyDown, VirtualKey::left},
                                                 {Message::KeyUp, VirtualKey::left}});
          }),
          "does not hole: after all"},
-        {"inputs after the hole",
-         changed([](Replay& r) { r.inputs.push_back({Message::KeyDown, VirtualKey::left}); }),
+        {"inputs after the hole", changed([](Replay& r) {
+             r.inputs.push_back({Message::KeyDown, VirtualKey::left});
+         }),
          "does not hole: the ball is holed in 5 strokes at input 178 of 179"},
     };
     for (const Case& c : cases) {
@@ -178,10 +178,10 @@ TEST_F(ReplayTest, ARoundThatDoesNotHoleAsItClaimsIsCaught) {
     }
 }
 
+// The bad files of the table below are also the replay fuzzer's seeds.
 TEST(ReplayFileTest, RefusesABadFileWithItsLineAndReason) {
-    const std::string header = "quindle-golf-replay 1 game 1.0.0 rules " +
-                               std::to_string(rulesVersion) + "\n";
-    const std::string body = "key-down 37\nkey-up 37\nleft-down 200 200\nmouse-move 200 250\n";
+    const std::string header =
+        "quindle-golf-replay 1 game 1.0.0 rules " + std::to_string(rulesVersion) + "\n";
     std::string tooMany = header;
     for (std::size_t i = 0; i <= mostReplayInputs; ++i) {
         tooMany += "key-up 1\n";
@@ -190,57 +190,64 @@ TEST(ReplayFileTest, RefusesABadFileWithItsLineAndReason) {
     while (tooLong.size() <= largestReplayFile) {
         tooLong += "mouse-move -32768 -32768\n";
     }
+    const auto lineOfByte = [](const std::string& text, std::size_t byte) {
+        return std::to_string(
+            std::count(text.begin(), text.begin() + static_cast<long>(byte), '\n') + 1);
+    };
+    auto seed = [](const char* name) {
+        return fileText(QUINDLE_TEST_REPLAY_SEEDS "/" + std::string(name));
+    };
     struct Case {
         const char* name;
         std::string text;
         std::string error;
     };
     const Case cases[] = {
-        {"empty", "", "line 0: an empty file, not a replay"},
-        {"another kind of file", "BM6\n", "line 1: not a Quindle Golf replay"},
-        {"another format", "quindle-golf-replay 2 game 1.0.0 rules 1\nholed 1\n",
+        {"empty", seed("empty.replay"), "line 0: an empty file, not a replay"},
+        {"another kind of file", seed("another-kind.replay"), "line 1: not a Quindle Golf replay"},
+        {"another format", seed("another-format.replay"),
          "line 1: replay format 2; this game reads format 1"},
-        {"other rules", "quindle-golf-replay 1 game 1.0.0 rules 99\nholed 1\n",
-         "line 1: recorded under rules version 99, but this game plays rules version " +
+        {"other rules", seed("other-rules.replay"),
+         "line 1: recorded under rules version 1, but this game plays rules version " +
              std::to_string(rulesVersion)},
-        {"a bad version", "quindle-golf-replay 1 game 1/0 rules 1\nholed 1\n",
+        {"a bad version", seed("bad-version.replay"),
          "line 1: the game version '1/0' is not a version"},
-        {"a line cut short", header + body + "key-u", "line 6: cut short: the line has no end"},
-        {"no result", header + body, "line 6: the file ends without its result line"},
-        {"a bad number", header + "key-down 37\nmouse-move 200 2x0\n",
+        {"a line cut short", seed("cut-short.replay"), "line 6: cut short: the line has no end"},
+        {"no result", seed("no-result.replay"), "line 6: the file ends without its result line"},
+        {"a bad number", seed("bad-number.replay"),
          "line 3: '2x0' is not a position from -32768 to 32767"},
-        {"a position off the range", header + "left-down 40000 1\n",
+        {"a position off the range", seed("position-off-range.replay"),
          "line 2: '40000' is not a position from -32768 to 32767"},
-        {"a key off the range", header + "key-up 256\n",
+        {"a key off the range", seed("key-off-range.replay"),
          "line 2: '256' is not a key code from 0 to 255"},
-        {"a plus sign", header + "key-up +37\n", "line 2: '+37' is not a key code from 0 to 255"},
-        {"an unknown input", header + "jump 1\n", "line 2: unknown input 'jump'"},
-        {"a field missing", header + "mouse-move 200\n",
+        {"a plus sign", seed("plus-sign.replay"), "line 2: '+37' is not a key code from 0 to 255"},
+        {"an unknown input", seed("unknown-input.replay"), "line 2: unknown input 'jump'"},
+        {"a field missing", seed("field-missing.replay"),
          "line 2: mouse-move takes two numbers, x and y"},
-        {"two spaces", header + "key-up  37\n",
+        {"two spaces", seed("two-spaces.replay"),
          "line 2: not fields of printable text between single spaces"},
-        {"a carriage return", header + "key-up 37\r\nholed 1\n",
+        {"a carriage return", seed("carriage-return.replay"),
          "line 2: not fields of printable text between single spaces"},
-        {"an empty line", header + "\nholed 1\n", "line 2: an empty line"},
-        {"no strokes", header + "holed 0\n",
+        {"an empty line", seed("empty-line.replay"), "line 2: an empty line"},
+        {"no strokes", seed("no-strokes.replay"),
          "line 2: '0' is not a number of strokes from 1 to 100000"},
-        {"a line after the result", header + "holed 1\nkey-up 37\n",
+        {"a line after the result", seed("line-after-result.replay"),
          "line 3: a line after the result"},
         {"too many inputs", tooMany, "line 100002: more than 100000 inputs"},
         {"too long", tooLong,
-         "line " +
-             std::to_string(std::count(tooLong.begin(), tooLong.begin() + largestReplayFile, '\n') +
-                            1) +
+         "line " + lineOfByte(tooLong, largestReplayFile) +
              ": the file goes on past 1048576 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(parseReplay(c.text).error.rfind(c.error, 0), 0u) << parseReplay(c.text).error;
+        const std::string error = parseReplay(c.text).error;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
     }
 }
 
 TEST(ReplayFileTest, AReplayReadsBackAsItWasWritten) {
-    const Replay replay{"1.2.3~rc1", rulesVersion,
+    const Replay replay{"1.2.3~rc1",
+                        rulesVersion,
                         {{Message::KeyDown, 0},
                          {Message::KeyUp, 255},
                          {Message::LeftButtonDown, 0, -32768, 32767},

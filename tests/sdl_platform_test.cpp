@@ -14,18 +14,23 @@
 
 #include "app/process_state.h"
 #include "app/shell.h"
+#include "tests/support/game_state.h"
 
 namespace {
 
 // Milliseconds: a wait that should end at once would stand out as a hang.
 constexpr int longWait = 5000;
 
-// What the window procedure was given, in order.
+// What the window procedure was given, in order, and the context each came
+// with; the window class is registered with the address of the first.
 std::vector<Event> delivered;
+std::vector<void*> deliveredContexts;
 
-long recordingProcedure(const Event& event) {
+// The shell's procedure without a game, which handles the window's own events.
+long recordingProcedure(void* context, const Event& event) {
     delivered.push_back(event);
-    return windowProc(event);
+    deliveredContexts.push_back(context);
+    return windowProc(nullptr, event);
 }
 
 // Sets or clears an environment variable for one test and puts it back.
@@ -61,12 +66,12 @@ class SdlPlatformTest : public ::testing::Test {
 protected:
     void SetUp() override {
         delivered.clear();
+        deliveredContexts.clear();
         resetGameState(platform);
-        ASSERT_TRUE(platform.registerWindowClass(WindowClass{"MyClass", recordingProcedure}))
+        ASSERT_TRUE(platform.registerWindowClass(
+            WindowClass{windowClassName, recordingProcedure, &delivered}))
             << platform.lastError();
-        const WindowSpec windowSpec{"MyClass", "Quindle Golf", 100, 100, 400, 400, true,
-                              PixelFormat{true, 32, 16}};
-        ASSERT_TRUE(platform.createWindow(windowSpec)) << platform.lastError();
+        ASSERT_TRUE(platform.createWindow(gameWindowSpec())) << platform.lastError();
         atCreation = delivered;
         drain();
         delivered.clear();
@@ -87,6 +92,7 @@ protected:
 
 TEST_F(SdlPlatformTest, CreationMakesTheContextCurrentAndDeliversCreateThenSize) {
     ASSERT_EQ(atCreation.size(), 2u);
+    EXPECT_EQ(deliveredContexts, (std::vector<void*>(2, &delivered)));
     EXPECT_EQ(atCreation[0].message, Message::Create);
     EXPECT_EQ(atCreation[1].message, Message::Size);
     EXPECT_EQ(atCreation[1].lParam, packWords(400, 400));
@@ -112,14 +118,41 @@ TEST_F(SdlPlatformTest, TranslatesSdlEventsIntoTheGamesEvents) {
         const char* name;
         SDL_Event sdl;
         Event expected;
+        // Pushed into SDL's queue and taken from ours, as a gamepad's events
+        // come, rather than translated alone.
+        bool queued = false;
     };
-    auto keyEvent = [](Uint32 type, SDL_Keycode sym, Uint8 repeat = 0) {
+    auto keyEvent = [](Uint32 type, SDL_Keycode sym, Uint8 repeat = 0, Uint16 mod = KMOD_NONE) {
         SDL_Event e{};
         e.type = type;
         e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
         e.key.repeat = repeat;
         return e;
     };
+    auto padButton = [](Uint32 type, SDL_GameControllerButton which) {
+        SDL_Event e{};
+        e.type = type;
+        e.cbutton.button = static_cast<Uint8>(which);
+        return e;
+    };
+    auto stick = [](SDL_GameControllerAxis axis, Sint16 value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = static_cast<Uint8>(axis);
+        e.caxis.value = value;
+        return e;
+    };
+    SDL_Event padAdded{};
+    padAdded.type = SDL_CONTROLLERDEVICEADDED;
+    padAdded.cdevice.which = 99;
+    SDL_Event padRemoved{};
+    padRemoved.type = SDL_CONTROLLERDEVICEREMOVED;
+    padRemoved.cdevice.which = 99;
+    const Uint32 down = SDL_CONTROLLERBUTTONDOWN;
+    const Uint32 up = SDL_CONTROLLERBUTTONUP;
+    const SDL_GameControllerAxis across = SDL_CONTROLLER_AXIS_LEFTX;
+    const SDL_GameControllerAxis along = SDL_CONTROLLER_AXIS_LEFTY;
     auto motion = [](int x, int y) {
         SDL_Event e{};
         e.type = SDL_MOUSEMOTION;
@@ -149,7 +182,89 @@ TEST_F(SdlPlatformTest, TranslatesSdlEventsIntoTheGamesEvents) {
         {"up arrow", keyEvent(SDL_KEYUP, SDLK_UP), {Message::KeyUp, 0x26, 0}},
         {"right arrow", keyEvent(SDL_KEYDOWN, SDLK_RIGHT), {Message::KeyDown, 0x27, 0}},
         {"down arrow", keyEvent(SDL_KEYUP, SDLK_DOWN), {Message::KeyUp, 0x28, 0}},
-        {"held key repeats", keyEvent(SDL_KEYDOWN, SDLK_LEFT, 1), {Message::KeyDown, 0x25, 0}},
+        {"held key repeats",
+         keyEvent(SDL_KEYDOWN, SDLK_LEFT, 1),
+         {Message::KeyDown, 0x25, KeyFlag::keyRepeat}},
+        {"W", keyEvent(SDL_KEYUP, SDLK_w), {Message::KeyUp, VirtualKey::w, 0}},
+        {"S", keyEvent(SDL_KEYUP, SDLK_s), {Message::KeyUp, VirtualKey::s, 0}},
+        {"R", keyEvent(SDL_KEYUP, SDLK_r), {Message::KeyUp, VirtualKey::r, 0}},
+        {"page up", keyEvent(SDL_KEYUP, SDLK_PAGEUP), {Message::KeyUp, VirtualKey::pageUp, 0}},
+        {"page down",
+         keyEvent(SDL_KEYUP, SDLK_PAGEDOWN),
+         {Message::KeyUp, VirtualKey::pageDown, 0}},
+        {"F11", keyEvent(SDL_KEYDOWN, SDLK_F11), {Message::KeyDown, VirtualKey::f11, 0}},
+        {"Enter with Alt",
+         keyEvent(SDL_KEYDOWN, SDLK_RETURN, 0, KMOD_LALT),
+         {Message::KeyDown, VirtualKey::enter, KeyFlag::altHeld}},
+        {"keypad Enter",
+         keyEvent(SDL_KEYDOWN, SDLK_KP_ENTER),
+         {Message::KeyDown, VirtualKey::enter, 0}},
+        {"gamepad plugged in, not one SDL can open", padAdded, {Message::Other, 0, 0}, true},
+        {"gamepad A",
+         padButton(down, SDL_CONTROLLER_BUTTON_A),
+         {Message::KeyDown, VirtualKey::space, 0},
+         true},
+        {"gamepad A released",
+         padButton(up, SDL_CONTROLLER_BUTTON_A),
+         {Message::KeyUp, VirtualKey::space, 0},
+         true},
+        {"gamepad Y",
+         padButton(up, SDL_CONTROLLER_BUTTON_Y),
+         {Message::KeyUp, VirtualKey::w, 0},
+         true},
+        {"gamepad Start",
+         padButton(up, SDL_CONTROLLER_BUTTON_START),
+         {Message::KeyUp, VirtualKey::f1, 0},
+         true},
+        {"gamepad Back",
+         padButton(down, SDL_CONTROLLER_BUTTON_BACK),
+         {Message::KeyDown, VirtualKey::escape, 0},
+         true},
+        {"D-pad left",
+         padButton(up, SDL_CONTROLLER_BUTTON_DPAD_LEFT),
+         {Message::KeyUp, VirtualKey::left, 0},
+         true},
+        {"D-pad right",
+         padButton(down, SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
+         {Message::KeyDown, VirtualKey::right, 0},
+         true},
+        {"D-pad up",
+         padButton(up, SDL_CONTROLLER_BUTTON_DPAD_UP),
+         {Message::KeyUp, VirtualKey::up, 0},
+         true},
+        {"D-pad down",
+         padButton(down, SDL_CONTROLLER_BUTTON_DPAD_DOWN),
+         {Message::KeyDown, VirtualKey::down, 0},
+         true},
+        {"gamepad B, unused",
+         padButton(down, SDL_CONTROLLER_BUTTON_B),
+         {Message::Other, 0, 0},
+         true},
+        {"stick a little left", stick(across, -9000), {Message::Other, 0, 0}, true},
+        {"stick pushed left", stick(across, -20000), {Message::KeyDown, VirtualKey::left, 0}, true},
+        {"stick further left", stick(across, -32768), {Message::Other, 0, 0}, true},
+        {"stick easing, still pushed", stick(across, -12000), {Message::Other, 0, 0}, true},
+        {"stick back from the left",
+         stick(across, -3000),
+         {Message::KeyUp, VirtualKey::left, 0},
+         true},
+        {"stick pushed right",
+         stick(across, 17000),
+         {Message::KeyDown, VirtualKey::right, 0},
+         true},
+        {"stick back from the right",
+         stick(across, 0),
+         {Message::KeyUp, VirtualKey::right, 0},
+         true},
+        {"stick pushed up", stick(along, -32768), {Message::KeyDown, VirtualKey::up, 0}, true},
+        {"stick back from up", stick(along, 100), {Message::KeyUp, VirtualKey::up, 0}, true},
+        {"stick pushed down", stick(along, 32767), {Message::KeyDown, VirtualKey::down, 0}, true},
+        {"stick back from down", stick(along, 7000), {Message::KeyUp, VirtualKey::down, 0}, true},
+        {"right stick, unused",
+         stick(SDL_CONTROLLER_AXIS_RIGHTX, 32767),
+         {Message::Other, 0, 0},
+         true},
+        {"gamepad pulled out", padRemoved, {Message::Other, 0, 0}, true},
         {"letter a", keyEvent(SDL_KEYDOWN, SDLK_a), {Message::KeyDown, 0x41, 0}},
         {"letter z", keyEvent(SDL_KEYDOWN, SDLK_z), {Message::KeyDown, 0x5A, 0}},
         {"digit 7", keyEvent(SDL_KEYDOWN, SDLK_7), {Message::KeyDown, 0x37, 0}},
@@ -158,15 +273,20 @@ TEST_F(SdlPlatformTest, TranslatesSdlEventsIntoTheGamesEvents) {
         {"key without a code", keyEvent(SDL_KEYDOWN, SDLK_PRINTSCREEN), {Message::KeyDown, 0, 0}},
         {"motion", motion(12, 345), {Message::MouseMove, 0, packWords(12, 345)}},
         {"motion left of the window", motion(-5, 7), {Message::MouseMove, 0, packWords(0xFFFB, 7)}},
-        {"left press", button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 2),
+        {"left press",
+         button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 2),
          {Message::LeftButtonDown, 0, packWords(1, 2)}},
-        {"left release", button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 3, 4),
+        {"left release",
+         button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 3, 4),
          {Message::LeftButtonUp, 0, packWords(3, 4)}},
-        {"right press", button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 5, 6),
+        {"right press",
+         button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 5, 6),
          {Message::RightButtonDown, 0, packWords(5, 6)}},
-        {"right release", button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 7, 8),
+        {"right release",
+         button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 7, 8),
          {Message::RightButtonUp, 0, packWords(7, 8)}},
-        {"middle press", button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 1, 1),
+        {"middle press",
+         button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 1, 1),
          {Message::Other, 0, packWords(1, 1)}},
         {"close button", windowEvent(SDL_WINDOWEVENT_CLOSE), {Message::CloseRequest, 0, 0}},
         {"quit request (SIGTERM)", quit, {Message::CloseRequest, 0, 0}},
@@ -177,7 +297,15 @@ TEST_F(SdlPlatformTest, TranslatesSdlEventsIntoTheGamesEvents) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Event event = platform.translate(c.sdl);
+        Event event{};
+        if (c.queued) {
+            drain();
+            SDL_Event pushed = c.sdl;
+            ASSERT_EQ(SDL_PushEvent(&pushed), 1) << SDL_GetError();
+            ASSERT_TRUE(platform.peekEvent(event));
+        } else {
+            event = platform.translate(c.sdl);
+        }
         EXPECT_EQ(event.message, c.expected.message);
         EXPECT_EQ(event.wParam, c.expected.wParam);
         EXPECT_EQ(event.lParam, c.expected.lParam);
@@ -322,7 +450,7 @@ TEST(SdlPlatformDisplay, RefusesToRunInvisiblyWhenNoDisplayIsFound) {
     const ScopedEnvironment wayland("WAYLAND_DISPLAY", nullptr);
     SdlPlatform platform;
 
-    EXPECT_FALSE(platform.registerWindowClass(WindowClass{"MyClass", windowProc}));
+    EXPECT_FALSE(platform.registerWindowClass(WindowClass{windowClassName, windowProc}));
     EXPECT_NE(platform.lastError().find("no display found"), std::string::npos)
         << platform.lastError();
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <numeric>
 #include <string>
@@ -10,8 +12,13 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include "app/icon.h"
 #include "app/process_state.h"
+#include "game/overlay.h"
+#include "game/player_input.h"
+#include "game/scorecard.h"
+#include "game/settings.h"
+#include "tests/support/bitmap_file.h"
+#include "tests/support/game_state.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/scripted_platform.h"
 
@@ -35,9 +42,10 @@ Event plain(Message message) {
     return Event{message, 0, 0};
 }
 
-// Runs the shell on the scripted platform with hooks that write what the
-// game sees into a log: "setup", "frame N", "repaint" and the delivered
-// events. The resize rule sets the viewport of a real OpenGL context.
+// Runs the shell on the scripted platform with a game that writes what it
+// sees into a log: "setup", "frame N", "repaint" and the delivered events. It
+// is never still, so every iteration paces a frame. The resize rule sets the
+// viewport of a real OpenGL context.
 class ShellLoop : public GlContextTest {
 protected:
     void SetUp() override {
@@ -46,56 +54,60 @@ protected:
     }
 
     int run() {
-        GameHooks hooks;
-        hooks.setup = [this](Scene&) {
-            log.push_back("setup");
-            counterFrequency = platform.counterFrequency();
-            lastFrameCounter = platform.counter();
-            return setupResult;
-        };
-        hooks.frame = [this](Scene&) {
-            ++frames;
-            log.push_back("frame " + std::to_string(frames));
-            if (onFrame) {
-                onFrame(frames);
-            }
-            return false;
-        };
-        hooks.key = [this](Message message, std::uint64_t code) {
-            log.push_back(describe(message) + " " + std::to_string(code));
-        };
-        hooks.mouse = [this](Message message, int x, int y) {
-            log.push_back(describe(message) + " " + std::to_string(x) + " " + std::to_string(y));
-        };
-        hooks.repaint = [this] { log.push_back("repaint"); };
-        return runShell(platform, hooks);
+        LoggingGame game(*this);
+        return runShell(platform, game);
     }
 
     ScriptedPlatform platform;
     int setupResult = 0;
     // Called at the end of every frame with its number, from 1.
     std::function<void(int)> onFrame;
+    // The game's answer to Escape; none quits at once.
+    std::function<bool()> escapeHook;
     int frames = 0;
     std::vector<std::string> log;
+
+private:
+    class LoggingGame : public Game {
+    public:
+        explicit LoggingGame(ShellLoop& test) : loop(test) {}
+
+        int setup(Scene&) override {
+            loop.log.push_back("setup");
+            counterFrequency = loop.platform.counterFrequency();
+            lastFrameCounter = loop.platform.counter();
+            return loop.setupResult;
+        }
+        bool frame(Scene&) override {
+            ++loop.frames;
+            loop.log.push_back("frame " + std::to_string(loop.frames));
+            if (loop.onFrame) {
+                loop.onFrame(loop.frames);
+            }
+            return false;
+        }
+        void key(Message message, std::uint64_t code) override {
+            loop.log.push_back(describe(message) + " " + std::to_string(code));
+        }
+        void mouse(Message message, int x, int y) override {
+            loop.log.push_back(describe(message) + " " + std::to_string(x) + " " +
+                               std::to_string(y));
+        }
+        Stillness still(Scene&) override { return Stillness{}; }
+        void repaint() override { loop.log.push_back("repaint"); }
+        bool takesEventsWhileMoving() override { return false; }
+        bool escape() override { return !loop.escapeHook || loop.escapeHook(); }
+
+    private:
+        ShellLoop& loop;
+    };
 };
 
 TEST_F(ShellLoop, OpensTheGameWindowAndBindsItsContext) {
     platform.postQuit(0);
     EXPECT_EQ(run(), 0);
 
-    const WindowSpec& window = platform.requestedWindow;
-    EXPECT_STREQ(window.title, "Quindle Golf");
-    EXPECT_EQ(window.x, 100);
-    EXPECT_EQ(window.y, 100);
-    EXPECT_EQ(window.width, 400);
-    EXPECT_EQ(window.height, 400);
-    EXPECT_TRUE(window.resizable);
-    EXPECT_TRUE(window.pixelFormat.doubleBuffered);
-    EXPECT_EQ(window.pixelFormat.colorBits, 32);
-    EXPECT_EQ(window.pixelFormat.depthBits, 16);
-    EXPECT_EQ(window.icon.width, 64);
-    EXPECT_EQ(window.icon.height, 64);
-    EXPECT_EQ(window.icon.pixels, drawIcon(64).pixels);
+    EXPECT_TRUE(platform.requestedWindow == gameWindowSpec());
     EXPECT_EQ(deviceContext, ScriptedPlatform::surface());
     EXPECT_EQ(renderContext, ScriptedPlatform::context());
     EXPECT_EQ(platform.bound, std::vector<RenderContext>{ScriptedPlatform::context()});
@@ -185,6 +197,105 @@ TEST_F(ShellLoop, EscapeClosesAtRestAndOtherKeysReachTheGame) {
                                              "key up 65", "frame 3", "frame 4",
                                              "key down 66"}));
     EXPECT_EQ(platform.deleted, std::vector<RenderContext>{ScriptedPlatform::context()});
+}
+
+// Escape quits at once with no stroke played; with a round under way the
+// first asks, and only a second within three seconds quits. Frames come
+// every 1/60 s, one event each.
+TEST_F(ShellLoop, EscapeAsksOnceWhenARoundIsUnderWay) {
+    const Event escape = key(Message::KeyDown, VirtualKey::escape);
+    const Event heldEscape{Message::KeyDown, VirtualKey::escape, KeyFlag::keyRepeat};
+    const Event nothing = plain(Message::Other);
+    const auto seconds = [&nothing](std::size_t count) {
+        return std::vector<Event>(count * 60, nothing);
+    };
+    struct Case {
+        const char* name;
+        int strokes;
+        std::vector<std::vector<Event>> events;
+        int quittingEvent;  // counted from 1
+    };
+    const Case cases[] = {
+        {"no stroke played", 0, {{escape}}, 1},
+        {"a stroke played, twice in a row", 1, {{escape, escape}}, 2},
+        {"a stroke played, the second two seconds on", 1, {{escape}, seconds(2), {escape}}, 122},
+        {"held down, the repeats ask nothing",
+         1,
+         {{escape, heldEscape, heldEscape}, seconds(4), {escape, escape}},
+         245},
+        {"the second past the notice asks again", 1, {{escape}, seconds(4), {escape, escape}}, 243},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform = ScriptedPlatform();
+        log.clear();
+        frames = 0;
+        startScorecard();
+        startOverlay(0);
+        for (int stroke = 0; stroke < c.strokes; ++stroke) {
+            countStroke();
+        }
+        for (const std::vector<Event>& part : c.events) {
+            platform.events.insert(platform.events.end(), part.begin(), part.end());
+        }
+        escapeHook = [] { return onEscape(::platform().counter()); };
+        // The event taken before a frame is handled after it.
+        int closedAfter = 0;
+        onFrame = [this, &closedAfter](int frame) {
+            if (closedAfter == 0 && !platform.deleted.empty()) {
+                closedAfter = frame - 1;
+            }
+        };
+
+        EXPECT_EQ(run(), 0);
+        EXPECT_EQ(closedAfter == 0 ? frames : closedAfter, c.quittingEvent);
+        EXPECT_EQ(platform.deleted, std::vector<RenderContext>{ScriptedPlatform::context()});
+    }
+}
+
+// F11, or Enter with Alt, toggles fullscreen on the key going down; the
+// window opens as the settings keep it, and the close keeps it there.
+TEST_F(ShellLoop, FullscreenKeysToggleAndTheWindowIsKeptForTheNextRun) {
+    // A state folder of the test's own: the other tests' windows are kept too.
+    ScratchDirectory stateHome;
+    const char* const sharedHome = std::getenv("XDG_STATE_HOME");
+    const std::string restore = sharedHome != nullptr ? sharedHome : "";
+    setenv("XDG_STATE_HOME", stateHome.path().c_str(), 1);
+    const std::string file = settingsFile();
+    Settings kept;
+    kept.windowWidth = 640;
+    kept.windowHeight = 480;
+    ASSERT_EQ(writeSettings(file, kept), "");
+
+    const Event f11 = key(Message::KeyDown, VirtualKey::f11);
+    const Event altEnter{Message::KeyDown, VirtualKey::enter, KeyFlag::altHeld};
+    platform.events = {f11,
+                       Event{Message::KeyDown, VirtualKey::f11, KeyFlag::keyRepeat},
+                       key(Message::KeyUp, VirtualKey::f11),
+                       altEnter,
+                       key(Message::KeyDown, VirtualKey::enter),
+                       altEnter,
+                       plain(Message::CloseRequest)};
+    std::vector<bool> fullscreen;
+    onFrame = [this, &fullscreen](int) { fullscreen.push_back(platform.fullscreen()); };
+
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(platform.requestedWindow.width, 640);
+    EXPECT_EQ(platform.requestedWindow.height, 480);
+    EXPECT_FALSE(platform.requestedWindow.fullscreen);
+    EXPECT_EQ(fullscreen, (std::vector<bool>{false, true, true, true, false, false, true}));
+    kept.fullscreen = true;
+    EXPECT_EQ(readSettings(file), kept);
+
+    // A first run opens at 400 x 400; nothing kept is read as nothing.
+    ASSERT_EQ(std::remove(file.c_str()), 0);
+    platform = ScriptedPlatform();
+    platform.events = {plain(Message::CloseRequest)};
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(platform.requestedWindow.width, 400);
+    EXPECT_EQ(platform.requestedWindow.height, 400);
+    EXPECT_EQ(readSettings(file).windowWidth, 400);
+    setenv("XDG_STATE_HOME", restore.c_str(), 1);
 }
 
 TEST_F(ShellLoop, CloseDeletesTheContextAndQuitsAfterThePendingEvents) {
@@ -342,7 +453,7 @@ TEST_F(ShellResize, ViewportAndPerspectiveFollowTheDrawableSize) {
         glMatrixMode(GL_MODELVIEW);
         glTranslated(1.0, 2.0, 3.0);
 
-        EXPECT_EQ(windowProc(Event{Message::Size, 0, packWords(c.width, c.height)}), 0);
+        EXPECT_EQ(windowProc(nullptr, Event{Message::Size, 0, packWords(c.width, c.height)}), 0);
 
         GLint viewport[4];
         glGetIntegerv(GL_VIEWPORT, viewport);

@@ -32,6 +32,7 @@
 #include "game/scene.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
+#include "tests/support/game_state.h"
 #include "tests/support/scripted_platform.h"
 
 namespace {

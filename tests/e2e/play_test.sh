@@ -2,7 +2,8 @@
 # The real program under Xvfb, played with xdotool: the ball drops and
 # settles, the course is seen from behind it, a mouse stroke moves it, the
 # club comes back at the resting ball, arrow releases turn the view, and the
-# window closes like a window manager would close it.
+# window closes like a window manager would close it. P hides the next
+# stroke's path, which the aim line then stands for, and shows it again.
 #   tests/e2e/play_test.sh GAME SEND_CLOSE [SHOTS_DIR]
 set -euo pipefail
 
@@ -35,7 +36,26 @@ expect tee 330 60 255,0,0 "a red plate on the far field"
   fail "no scorecard in the top-left corner"
 # shellcheck disable=SC2016
 [ "$(pixels_like tee "$WIDTH" "$HEIGHT" '$3 > 240 && $4 > 240 && $5 < 20')" -gt 20 ] ||
+  fail "no stroke path"
+
+# until_changed SHOT THAN: takes the shot again and again, for up to 5 s,
+# until it differs from the shot THAN in the rows of the scene.
+until_changed() {
+  for _ in $(seq 25); do
+    shot "$1"
+    [ "$(scene_differing "$1" "$2")" -gt 20 ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+xdotool key --window "$window" p
+until_changed aim tee || fail "P did not hide the stroke's path"
+# shellcheck disable=SC2016
+[ "$(pixels_like aim "$WIDTH" "$HEIGHT" '$3 > 240 && $4 > 240 && $5 < 20')" -gt 20 ] ||
   fail "no aim line"
+xdotool key --window "$window" p
+until_changed path aim || fail "P did not show the stroke's path again"
+[ "$(scene_differing tee path)" -le 20 ] || fail "the path shown again is not the first"
 
 # Two steps down and the strike. The ball then rolls for about a second,
 # without the club, and the club comes back at the ball when it rests.

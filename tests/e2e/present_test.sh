@@ -19,13 +19,18 @@ shots=$(realpath "${2:-$(mktemp -d)}")
 # Frames within the drop, the roll onto the ramp, the climb and the mound.
 shot_frames=(30 250 430 560)
 
+# Each run keeps its best round in a folder of its own: a best kept by the
+# other run, or by another test running beside this one, would change the
+# scorecard's text and so every frame.
 for run in boxes whole; do
   rm -rf "${shots:?}/$run"
-  mkdir -p "$shots/$run"
+  mkdir -p "$shots/$run/state"
 done
-"$round_frames" "$shots/boxes" "${shot_frames[@]}" >"$shots/boxes/frames.txt" ||
+XDG_STATE_HOME="$shots/boxes/state" \
+  "$round_frames" "$shots/boxes" "${shot_frames[@]}" >"$shots/boxes/frames.txt" ||
   fail "the round with boxes did not finish"
-QUINDLE_FULL_REDRAW=1 "$round_frames" "$shots/whole" "${shot_frames[@]}" >"$shots/whole/frames.txt" ||
+XDG_STATE_HOME="$shots/whole/state" QUINDLE_FULL_REDRAW=1 \
+  "$round_frames" "$shots/whole" "${shot_frames[@]}" >"$shots/whole/frames.txt" ||
   fail "the round drawn whole did not finish"
 
 # frames RUN: "number fingerprint" of every frame of the run.

@@ -111,12 +111,20 @@ for _ in $(seq 50); do
   sleep 0.2
 done
 [ -n "$box" ] || fail "no win box"
-# The box over the lower part of the game window.
-xdotool windowmove "$box" $((X + 40)) $((Y + 260))
+# A box of the game's window, over it; the frame behind it shows the club at
+# the ball on the hole and the round's result above them.
 sleep 0.5
 shot win_box
-expect win_box 200 200 255,255,255 "the ball on the hole at the centre of the view, before the box"
-[ "$(grey_pixels win_box 250)" -gt 20 ] || fail "no club at the ball on the hole, before the box"
+box_geometry=$(xdotool getwindowgeometry --shell "$box")
+box_x=$(($(sed -n 's/^X=//p' <<<"$box_geometry") + $(sed -n 's/^WIDTH=//p' <<<"$box_geometry") / 2 - X))
+box_y=$(($(sed -n 's/^Y=//p' <<<"$box_geometry") + $(sed -n 's/^HEIGHT=//p' <<<"$box_geometry") / 2 - Y))
+if [ "$box_x" -le 0 ] || [ "$box_x" -ge "$WIDTH" ] || [ "$box_y" -le 0 ] || [ "$box_y" -ge "$HEIGHT" ]; then
+  fail "the win box's centre is not over the game window: $box_x, $box_y in it"
+fi
+[ "$(grey_pixels win_box 190)" -gt 20 ] || fail "no club at the ball on the hole, before the box"
+# shellcheck disable=SC2016
+[ "$(pixels_like win_box "$WIDTH" 110 '$3 > 230 && $4 > 230 && $5 > 230')" -gt 280 ] ||
+  fail "no result over the scene, beside the scorecard"
 xdotool key --window "$box" Return
 # The new round: the ball drops from the start point and rests at the tee.
 sleep 3

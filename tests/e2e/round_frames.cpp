@@ -24,6 +24,7 @@
 #include "game/scene.h"
 #include "platform/sdl_platform.h"
 #include "platform/ttf_text_renderer.h"
+#include "tests/support/game_state.h"
 #include "tests/support/golden_round.h"
 
 namespace {
@@ -86,10 +87,8 @@ int main(int argc, char** argv) {
     resetGameState(platform);
     TtfTextRenderer text(TtfTextRenderer::findFont("sans-serif"));
     useTextRenderer(&text);
-    const WindowSpec spec{"MyClass", "Quindle Golf", 100, 100, 400, 400, true,
-                          PixelFormat{true, 32, 16}};
-    if (!platform.registerWindowClass(WindowClass{"MyClass", windowProc}) ||
-        !platform.createWindow(spec)) {
+    if (!platform.registerWindowClass(WindowClass{windowClassName, windowProc}) ||
+        !platform.createWindow(gameWindowSpec())) {
         std::fprintf(stderr, "no window: %s\n", platform.lastError().c_str());
         return 1;
     }

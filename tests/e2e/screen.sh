@@ -9,10 +9,13 @@ fail() {
   exit 1
 }
 
-# start_game GAME: the game in the background, in its own folder (where
-# club.bmp is), and its window.
+# start_game GAME [ARGUMENTS]: the game in the background, in its own folder
+# (where club.bmp is), and its window. Each start is a first run, with a state
+# folder of its own (in the shots folder), unless keep_state is set: then it
+# finds the last run's.
 start_game() {
-  (cd "$(dirname "$1")" && LP_NUM_THREADS=2 exec "$1") &
+  [ -n "${keep_state:-}" ] || rm -rf "$shots/state"
+  (cd "$(dirname "$1")" && XDG_STATE_HOME="$shots/state" LP_NUM_THREADS=2 exec "$@") &
   pid=$!
   trap 'kill "$pid" 2>/dev/null || true' EXIT
   window=$(timeout 10 xdotool search --sync --name '^Quindle Golf$' | head -n 1) ||

@@ -42,9 +42,11 @@ wait_for_end() {
   wait "$pid" || status=$?
 }
 
-# Starts the game; sets pid and window.
+# Starts the game as at a first run, with a state folder of its own; sets
+# pid and window.
 start_game() {
-  (cd "$work" && exec "$game" 2>>"$work/stderr") &
+  rm -rf "$work/state"
+  (cd "$work" && XDG_STATE_HOME="$work/state" exec "$game" 2>>"$work/stderr") &
   pid=$!
   window=$(timeout 15 xdotool search --sync --name '^Quindle Golf$' | head -n 1) ||
     fail "no window named \"Quindle Golf\" appeared"

@@ -9,6 +9,7 @@
 #include "game/frame_sequence.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
+#include "tests/support/game_state.h"
 
 void GameTest::SetUp() {
     ASSERT_EQ(restartGame(), 0);

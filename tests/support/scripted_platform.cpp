@@ -19,26 +19,41 @@ bool ScriptedPlatform::registerWindowClass(const WindowClass& windowClass) {
         return false;
     }
     procedure = windowClass.procedure;
+    procedureContext = windowClass.context;
     return true;
 }
 
 bool ScriptedPlatform::createWindow(const WindowSpec& windowSpec) {
     requestedWindow = windowSpec;
+    coversDesktop = windowSpec.fullscreen;
+    windowSize = {windowSpec.width, windowSpec.height};
     if (creationFails) {
         error = "scripted creation failure";
         return false;
     }
-    if (procedure(Event{Message::Create, 0, 0}) == -1) {
+    if (procedure(procedureContext, Event{Message::Create, 0, 0}) == -1) {
         return false;
     }
-    procedure(Event{Message::Size, 0,
-                    packWords(static_cast<unsigned>(requestedWindow.width),
-                              static_cast<unsigned>(requestedWindow.height))});
+    procedure(procedureContext, Event{Message::Size, 0,
+                                      packWords(static_cast<unsigned>(requestedWindow.width),
+                                                static_cast<unsigned>(requestedWindow.height))});
     return true;
 }
 
 std::string ScriptedPlatform::lastError() const {
     return error;
+}
+
+void ScriptedPlatform::setFullscreen(bool fullscreen) {
+    coversDesktop = fullscreen;
+}
+
+bool ScriptedPlatform::fullscreen() const {
+    return coversDesktop;
+}
+
+WindowSize ScriptedPlatform::windowedSize() const {
+    return windowSize;
 }
 
 bool ScriptedPlatform::peekEvent(Event& event) {
@@ -65,12 +80,12 @@ bool ScriptedPlatform::waitEvent(Event& event, int timeoutMilliseconds) {
 }
 
 long ScriptedPlatform::dispatchEvent(const Event& event) {
-    return procedure(event);
+    return procedure(procedureContext, event);
 }
 
 long ScriptedPlatform::defaultHandling(const Event& event) {
     if (event.message == Message::CloseRequest) {
-        return procedure(Event{Message::Close, 0, 0});
+        return procedure(procedureContext, Event{Message::Close, 0, 0});
     }
     return 0;
 }

@@ -59,6 +59,10 @@ public:
     bool createWindow(const WindowSpec& windowSpec) override;
     std::string lastError() const override;
 
+    void setFullscreen(bool fullscreen) override;
+    bool fullscreen() const override;
+    WindowSize windowedSize() const override;
+
     bool peekEvent(Event& event) override;
     bool waitEvent(Event& event, int timeoutMilliseconds) override;
     long dispatchEvent(const Event& event) override;
@@ -82,8 +86,12 @@ public:
 
     // The window that createWindow was asked for.
     WindowSpec requestedWindow{};
+    // The window's state: from the request, then set by the game.
+    bool coversDesktop = false;
+    WindowSize windowSize;
 
 private:
     WindowProcedure procedure = nullptr;
+    void* procedureContext = nullptr;
     std::string error;
 };

@@ -1,0 +1,39 @@
+#include "game/golf_game.h"
+
+#include "app/process_state.h"
+#include "course/game_setup.h"
+#include "game/frame_sequence.h"
+#include "game/player_input.h"
+#include "game/replay.h"
+
+int GolfGame::setup(Scene& scene) {
+    return setupGame(scene);
+}
+
+bool GolfGame::frame(Scene& scene) {
+    return runFrame(scene);
+}
+
+void GolfGame::key(Message message, std::uint64_t virtualKey) {
+    receiveKey(message, virtualKey);
+}
+
+void GolfGame::mouse(Message message, int x, int y) {
+    receiveMouse(message, x, y);
+}
+
+Stillness GolfGame::still(Scene& scene) {
+    return gameIsStill(scene);
+}
+
+void GolfGame::repaint() {
+    redrawWindow();
+}
+
+bool GolfGame::takesEventsWhileMoving() {
+    return watchingReplay();
+}
+
+bool GolfGame::escape() {
+    return onEscape(platform().counter());
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "game/game.h"
+
+// The mini-golf game: the course's setup, the frame sequence and the input
+// handlers, each input recorded for the round's replay, behind the shell's
+// interface. Its state is the process's
+// (app/process_state.h); a test may derive from it to watch what it is given.
+class GolfGame : public Game {
+public:
+    int setup(Scene& scene) override;
+    bool frame(Scene& scene) override;
+    void key(Message message, std::uint64_t virtualKey) override;
+    void mouse(Message message, int x, int y) override;
+    Stillness still(Scene& scene) override;
+    void repaint() override;
+    // While a replay is watched, which any key stops.
+    bool takesEventsWhileMoving() override;
+    // Escape quits at once before the first stroke, and otherwise when
+    // pressed again within a moment.
+    bool escape() override;
+};

@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# The real program under Xvfb, played with the keys only: the golden round's
+# strokes with the arrows, W and S, up to the win, whose result shows over
+# the scene behind the box; Esc once asks and twice quits. Then, under a
+# window manager, F11 and Alt+Enter take the window to fullscreen and back,
+# and the next run opens as the last one ended.
+#   tests/e2e/controls_test.sh GAME SEND_CLOSE [SHOTS_DIR]
+set -euo pipefail
+
+# shellcheck source=scripts/lib/xvfb.sh
+source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
+run_in_own_xvfb "$@"
+
+# shellcheck source=tests/e2e/screen.sh
+source "$(dirname "$(realpath "$0")")/screen.sh"
+game=$(realpath "$1")
+send_close=$(realpath "$2")
+shots=$(realpath "${3:-$(mktemp -d)}")
+mkdir -p "$shots"
+
+# keys KEY COUNT: COUNT presses and releases of the key, each a frame apart
+# at least.
+keys() {
+  for _ in $(seq "$2"); do
+    xdotool key --window "$window" "$1"
+    sleep 0.05
+  done
+}
+# stroke TURNS RAISES: arrow releases (left, or right for a negative count),
+# W releases up, S releases down to the bottom and the strike; returns when
+# the ball rests again.
+stroke() {
+  local turns=$1 raises=$2 key=Left angle
+  if [ "$turns" -lt 0 ]; then
+    key=Right
+    turns=$((-turns))
+  fi
+  keys "$key" "$turns"
+  keys w "$raises"
+  angle=$((26 + 10 * raises))
+  [ "$angle" -le 135 ] || angle=135
+  for ((; angle > 6; angle -= 10)); do
+    keys s 1
+  done
+  keys s 1
+  until_club moving absent || fail "$3: the club is still drawn after the strike"
+  until_club rest present || fail "$3: no club at the resting ball"
+}
+# win_box: the id of the "Winner" box, once it is up.
+win_box() {
+  local box=""
+  for _ in $(seq 50); do
+    box=$(xwininfo -root -tree | awk '/"Winner"/ { print $1; exit }')
+    [ -n "$box" ] && break
+    sleep 0.2
+  done
+  echo "$box"
+}
+# net_state: the window manager's _NET_WM_STATE of the game's window.
+net_state() {
+  xprop -id "$window" _NET_WM_STATE
+}
+# until_size WxH: waits up to 5 s for the game's window to take the size.
+until_size() {
+  for _ in $(seq 50); do
+    geometry
+    [ "${WIDTH}x$HEIGHT" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "the window is ${WIDTH}x$HEIGHT, not $1"
+}
+# fullscreen_is yes|no: the window manager says so and the window has the size.
+fullscreen_is() {
+  if [ "$1" = yes ]; then
+    until_size 1024x768
+    net_state | grep -q _NET_WM_STATE_FULLSCREEN || fail "not fullscreen: $(net_state)"
+  else
+    until_size 400x400
+    ! net_state | grep -q _NET_WM_STATE_FULLSCREEN || fail "still fullscreen: $(net_state)"
+  fi
+}
+
+echo "== a round with the keys only"
+start_game "$game"
+xdotool windowfocus --sync "$window"
+until_club tee present || fail "no club at the tee"
+stroke 14 0 "onto the hazard"
+stroke 10 0 "onto the ramp"
+stroke 11 11 "to the top of the ramp"
+stroke -1 0 "onto the mound"
+keys s 3
+box=$(win_box)
+[ -n "$box" ] || fail "the keys' round did not hole in five"
+sleep 0.5
+shot keys_win
+# shellcheck disable=SC2016
+[ "$(pixels_like keys_win "$WIDTH" 110 '$3 > 230 && $4 > 230 && $5 > 230')" -gt 280 ] ||
+  fail "no result over the scene"
+xdotool key --window "$box" Return
+until_club new_round present || fail "no club at the tee after the win"
+
+echo "== Esc asks once a stroke is played, and quits at the second"
+keys s 3
+until_club moving absent || fail "the club is still drawn after the strike"
+until_club rest present || fail "no club at the resting ball"
+xdotool key --window "$window" Escape
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "one Esc with a stroke played quit"
+xdotool key --window "$window" Escape
+timeout 5 tail --pid="$pid" -f /dev/null || fail "the second Esc did not quit"
+status=0
+wait "$pid" || status=$?
+trap - EXIT
+[ "$status" -eq 0 ] || fail "exit status $status"
+
+echo "== fullscreen and back under a window manager"
+openbox >/dev/null 2>&1 &
+manager=$!
+trap 'kill "$manager" 2>/dev/null || true' EXIT
+sleep 1
+start_game "$game"
+xdotool windowactivate --sync "$window"
+until_club tee present || fail "no club at the tee"
+fullscreen_is no
+xdotool key --window "$window" F11
+fullscreen_is yes
+# The picture follows: the ball at the centre of the larger view.
+for _ in $(seq 50); do
+  shot fullscreen
+  near "$(colour fullscreen 512 384)" 255,255,255 && break
+  sleep 0.1
+done
+expect fullscreen 512 384 255,255,255 "the ball at the centre of the fullscreen view"
+xdotool key --window "$window" F11
+fullscreen_is no
+xdotool key --window "$window" alt+Return
+fullscreen_is yes
+
+echo "== the next run opens as the last one ended"
+close_game "$send_close"
+keep_state=1 start_game "$game"
+fullscreen_is yes
+xdotool windowactivate --sync "$window"
+# Keys go unheard while the new ball drops: Alt+Enter until it is heard.
+for _ in 1 2 3 4 5; do
+  xdotool key --window "$window" alt+Return
+  sleep 1
+  ! net_state | grep -q _NET_WM_STATE_FULLSCREEN && break
+done
+fullscreen_is no
+close_game "$send_close"
+grep -qx "window-width=400" "$shots/state/quindle-golf/settings" ||
+  fail "the window's size is not kept: $(cat "$shots/state/quindle-golf/settings")"
+kill "$manager"
+wait "$manager" 2>/dev/null || true
+echo "controls test passed; screenshots in $shots"

@@ -1,0 +1,41 @@
+// libFuzzer target for the replay parser: the input is the whole file's
+// text. Besides the sanitizers' checks it stops on a broken promise of the
+// parser: a refusal without its line, or an accepted replay that breaks the
+// limits or does not read back the same once written out again.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "game/replay_file.h"
+#include "physics/ball_mover.h"
+
+namespace {
+
+void require(bool promise) {
+    if (!promise) {
+        std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const ReplayReading reading = parseReplay(text);
+    if (!reading.error.empty()) {
+        require(reading.error.rfind("line ", 0) == 0);
+        return 0;
+    }
+    const Replay& replay = reading.replay;
+    require(size <= largestReplayFile);
+    require(replay.inputs.size() <= mostReplayInputs);
+    require(replay.rulesVersion == rulesVersion);
+    require(replay.strokes >= 1);
+    const ReplayReading again = parseReplay(formatReplay(replay));
+    require(again.error.empty());
+    require(again.replay.inputs == replay.inputs && again.replay.strokes == replay.strokes &&
+            again.replay.gameVersion == replay.gameVersion);
+    return 0;
+}

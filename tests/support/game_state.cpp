@@ -1,0 +1,29 @@
+#include "tests/support/game_state.h"
+
+#include "app/process_state.h"
+#include "course/game_setup.h"
+#include "game/frame_sequence.h"
+#include "game/overlay.h"
+#include "game/player_input.h"
+#include "game/scorecard.h"
+#include "game/stroke_preview.h"
+
+void resetGameState(Platform& running) {
+    setPlatform(running);
+    deviceContext = nullptr;
+    renderContext = nullptr;
+    counterFrequency = 0;
+    lastFrameCounter = 0;
+    ballMoving = false;
+    camera = Camera();
+    club.setPosition(clubStart);
+    club.reset();
+    deleteGameObjects();
+    redrawWindow();
+    resetPlayerInput();
+    resetStrokePreview();
+    resetScorecard();
+    useTextRenderer(nullptr);
+    releaseOverlayTextures();
+    startOverlay(0);
+}
