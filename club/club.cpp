@@ -12,9 +12,6 @@ namespace {
 // The club's drawing has always used this value; the placement depends on it.
 constexpr double pi = 3.14159;
 
-constexpr double restingSwing = 26;  // degrees
-constexpr double highestSwing = 135;  // degrees
-constexpr double lowestSwing = 6;  // degrees
 constexpr double modelUnitsPerLength = 55.0;  // the model is 55 units per clubLength
 
 void grey(float level) {

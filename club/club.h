@@ -6,8 +6,14 @@
 
 struct GLUquadric;
 
-// The swing angle that swinging from angle by degrees gives: kept within 6
-// to 135.
+// The swing's angles, degrees: where a reset club rests, and the range that
+// swing keeps it within.
+constexpr double restingSwing = 26;
+constexpr double highestSwing = 135;
+constexpr double lowestSwing = 6;
+
+// The swing angle that swinging from angle by degrees gives: kept within
+// lowestSwing to highestSwing.
 double swungAngle(double angle, double degrees);
 
 // The putter: where it stands, where it aims, how far it is swung back, and

@@ -132,27 +132,9 @@ void QuadPiece::drawCells(const Vector3& stepU, const Vector3& stepV, bool parit
     }
 }
 
-Vector3 QuadPiece::position() const {
-    return center();
-}
-
-Vector3 QuadPiece::velocity() const {
-    return center();
-}
-
-Vector3 QuadPiece::acceleration() const {
-    return center();
-}
-
 double QuadPiece::radius() const {
     return boundingRadius;
 }
-
-void QuadPiece::setPosition(Vector3) {}
-
-void QuadPiece::setVelocity(Vector3) {}
-
-void QuadPiece::setAcceleration(Vector3) {}
 
 void QuadPiece::setPattern(int cellsPerSide, Vector3 oddColor, Vector3 evenColor) {
     divisions = cellsPerSide;

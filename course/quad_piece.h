@@ -1,11 +1,11 @@
 #pragma once
 
 #include "math/vector3.h"
-#include "physics/course_element.h"
+#include "physics/fixed_piece.h"
 
 // A flat four-cornered piece of the course, p0 → p1 → p2 → p3 around its
 // edge, drawn plain in its colour or as a two-colour grid. It never moves.
-class QuadPiece : public CourseElement {
+class QuadPiece : public FixedPiece {
 public:
     // The unit square (0,0,0), (1,0,0), (1,1,0), (0,1,0), pure green.
     QuadPiece();
@@ -21,17 +21,9 @@ public:
     Vector3 center() const override;
     void draw() const override;
 
-    // Each is center(): a piece never moves.
-    Vector3 position() const override;
-    Vector3 velocity() const override;
-    Vector3 acceleration() const override;
     // Half the diagonal p0–p2.
     double radius() const override;
 
-    // Do nothing: a piece never moves.
-    void setPosition(Vector3 position) override;
-    void setVelocity(Vector3 velocity) override;
-    void setAcceleration(Vector3 acceleration) override;
     // A grid of divisions × divisions cells; 0 draws plain, a negative count
     // draws nothing.
     void setPattern(int divisions, Vector3 colorA, Vector3 colorB) override;

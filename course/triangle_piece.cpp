@@ -92,27 +92,9 @@ void TrianglePiece::draw() const {
     glEnd();
 }
 
-Vector3 TrianglePiece::position() const {
-    return center();
-}
-
-Vector3 TrianglePiece::velocity() const {
-    return center();
-}
-
-Vector3 TrianglePiece::acceleration() const {
-    return center();
-}
-
 double TrianglePiece::radius() const {
     return boundingRadius;
 }
-
-void TrianglePiece::setPosition(Vector3) {}
-
-void TrianglePiece::setVelocity(Vector3) {}
-
-void TrianglePiece::setAcceleration(Vector3) {}
 
 void TrianglePiece::setPattern(int, Vector3, Vector3) {}
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "math/vector3.h"
-#include "physics/course_element.h"
+#include "physics/fixed_piece.h"
 
 // A flat three-cornered piece of the course in one colour. Its contact test
 // asks that the ball's centre lie over the triangle itself. It never moves.
-class TrianglePiece : public CourseElement {
+class TrianglePiece : public FixedPiece {
 public:
     // The triangle (0,0,0), (1,0,0), (0,1,0), pure green.
     TrianglePiece();
@@ -21,17 +21,10 @@ public:
     Vector3 center() const override;
     void draw() const override;
 
-    // Each is center(): a piece never moves.
-    Vector3 position() const override;
-    Vector3 velocity() const override;
-    Vector3 acceleration() const override;
     // The greatest distance from center() to a corner.
     double radius() const override;
 
-    // Do nothing: a piece never moves and has no pattern.
-    void setPosition(Vector3 position) override;
-    void setVelocity(Vector3 velocity) override;
-    void setAcceleration(Vector3 acceleration) override;
+    // Does nothing: a triangle has no pattern.
     void setPattern(int divisions, Vector3 colorA, Vector3 colorB) override;
 
     Vector3 plainColor() const;

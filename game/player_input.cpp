@@ -16,10 +16,6 @@ constexpr double orbitStep = 0.01;
 // Factors of the camera's distance per up or down arrow release.
 constexpr double zoomIn = 0.98;
 constexpr double zoomOut = 1.02;
-// Degrees the club swings per armed move.
-constexpr double swingStep = 10.0;
-// The bottom of the swing, degrees: an armed move there strikes instead.
-constexpr double strikeAngle = 6.0;
 // Turns the club's swing speed (degrees) into the stroke's speed.
 constexpr double speedFactor = 0.3;
 // The stroke's angle above the horizontal, radians.

@@ -5,6 +5,12 @@
 #include "math/vector3.h"
 #include "platform/event.h"
 
+// Degrees the club swings per armed move.
+constexpr double swingStep = 10.0;
+// The bottom of the swing, degrees (the club's lowest): an armed move there
+// strikes instead.
+constexpr double strikeAngle = 6.0;
+
 // Keys act on release: left and right arrows orbit the view and turn the
 // club, up and down zoom, F1 and H show or hide the help. W and Page Up swing
 // the club one step up; S, Page Down and Space one step down; at the bottom

@@ -154,7 +154,7 @@ TEST_F(GameSetupTest, TheBallDropsSettlesAndTheNextFrameReAims) {
     EXPECT_EQ(camera.eye().y, 8.0) << "the camera keeps its height";
     expectExactly(camera.target(), teeRestPoint);
     EXPECT_NEAR(club.aimAngle(), teeAimAngle, 1e-9);
-    EXPECT_EQ(club.swingAngle(), 26.0);
+    EXPECT_EQ(club.swingAngle(), restingSwing);
 }
 
 }  // namespace

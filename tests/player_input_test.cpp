@@ -72,7 +72,7 @@ TEST_F(PlayerInputTest, StrikesAlongTheAimWithTheLastSwingStepsSpeed) {
         club.turn(c.aim);
         raise(c.raises);
         lower(c.lowers);
-        ASSERT_EQ(club.swingAngle(), 6.0);
+        ASSERT_EQ(club.swingAngle(), strikeAngle);
         EXPECT_EQ(testBall.velocity().y, 0.0) << "reaching the bottom is not a strike";
 
         // The strike's direction of move does not matter.
@@ -82,7 +82,7 @@ TEST_F(PlayerInputTest, StrikesAlongTheAimWithTheLastSwingStepsSpeed) {
         EXPECT_DOUBLE_EQ(v.y, c.velocity.y);
         EXPECT_DOUBLE_EQ(v.z, c.velocity.z);
         EXPECT_EQ(std::signbit(v.x), std::signbit(c.velocity.x));
-        EXPECT_EQ(club.swingAngle(), 6.0) << "the club stays down after a strike";
+        EXPECT_EQ(club.swingAngle(), strikeAngle) << "the club stays down after a strike";
     }
 }
 
@@ -233,7 +233,7 @@ TEST_F(PlayerInputTest, TheSwingKeysDoWhatAPressAndMoveDoes) {
         SCOPED_TRACE(c.name);
         SetUp();
         onKey(Message::KeyDown, c.downKey);
-        EXPECT_EQ(club.swingAngle(), 26.0) << "a key going down does nothing";
+        EXPECT_EQ(club.swingAngle(), restingSwing) << "a key going down does nothing";
         onKey(Message::KeyUp, c.downKey);
         EXPECT_EQ(club.swingAngle(), 16.0);
         SetUp();

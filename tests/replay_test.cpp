@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "app/process_state.h"
+#include "club/club.h"
 #include "course/game_setup.h"
 #include "game/frame_sequence.h"
 #include "game/player_input.h"
@@ -62,8 +63,8 @@ std::vector<RecordedInput> strokeInputs(const Stroke& stroke) {
     for (int step = 0; step < stroke.raises; ++step) {
         pressAndMove(150);
     }
-    double angle = std::min(26.0 + 10 * stroke.raises, 135.0);
-    for (; angle > 6; angle -= 10) {
+    double angle = std::min(restingSwing + swingStep * stroke.raises, highestSwing);
+    for (; angle > strikeAngle; angle -= swingStep) {
         pressAndMove(250);
     }
     pressAndMove(250);

@@ -1,9 +1,11 @@
 #include "tests/support/golden_round.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
 #include "app/process_state.h"
+#include "club/club.h"
 #include "game/frame_sequence.h"
 #include "game/player_input.h"
 
@@ -27,12 +29,9 @@ std::vector<Event> strokeEvents(const StrokeInput& stroke) {
     for (int step = 0; step < stroke.raises; ++step) {
         pressAndMove(150);
     }
-    // Down to the bottom (6) from the raised club, then the strike.
-    double angle = 26 + 10 * stroke.raises;
-    if (angle > 135) {
-        angle = 135;
-    }
-    for (; angle > 6; angle -= 10) {
+    // Down to the bottom from the raised club, then the strike.
+    double angle = std::min(restingSwing + swingStep * stroke.raises, highestSwing);
+    for (; angle > strikeAngle; angle -= swingStep) {
         pressAndMove(250);
     }
     pressAndMove(250);
