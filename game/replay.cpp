@@ -12,6 +12,7 @@
 #include "game/player_input.h"
 #include "game/scene.h"
 #include "game/scorecard.h"
+#include "game/sounds.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
 
@@ -155,6 +156,12 @@ void receiveKey(Message message, std::uint64_t virtualKey) {
         } else {
             std::cerr << "Quindle Golf: cannot watch the best round: " << best.error << '\n';
         }
+    }
+    // M is the player's, not the round's: recorded with the rest, so that the
+    // keys' state replays alike, but a replay of it leaves the sound alone.
+    if (message == Message::KeyUp && virtualKey == VirtualKey::m && playerInputState().keyDown) {
+        toggleSoundMuted();
+        noticeSound(!soundMuted(), platform().counter());
     }
     onKey(message, virtualKey);
 }

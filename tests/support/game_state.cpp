@@ -6,6 +6,7 @@
 #include "game/overlay.h"
 #include "game/player_input.h"
 #include "game/scorecard.h"
+#include "game/sounds.h"
 #include "game/stroke_preview.h"
 
 void resetGameState(Platform& running) {
@@ -26,4 +27,5 @@ void resetGameState(Platform& running) {
     useTextRenderer(nullptr);
     releaseOverlayTextures();
     startOverlay(0);
+    resetSounds();
 }
