@@ -14,9 +14,11 @@ namespace {
 
 // How long the notices and the help hint stay up, seconds.
 constexpr double sendBackSeconds = 2.0;
+constexpr double noReplaySeconds = 2.0;
 constexpr double quitAskSeconds = 3.0;
 constexpr double hintSeconds = 10.0;
 
+const char* const noReplayNotice = "No best round to watch";
 const char* const hazardNotice = "Into the water \u2013 back to the tee";
 const char* const offCourseNotice = "Off the course \u2013 back to the tee";
 const char* const quitNotice = "Press Esc again to quit";
@@ -247,6 +249,10 @@ void noticeSendBack(SendBack rule, std::int64_t now) {
         return;
     }
     raiseNotice(rule == SendBack::hazard ? hazardNotice : offCourseNotice, sendBackSeconds, now);
+}
+
+void noticeNoReplay(std::int64_t now) {
+    raiseNotice(noReplayNotice, noReplaySeconds, now);
 }
 
 void noticeSound(bool on, std::int64_t now) {
