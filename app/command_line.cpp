@@ -1,15 +1,18 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "game/replay.h"
+#include "game/sounds.h"
 
 namespace {
 
 constexpr const char* programName = "quindle-golf";
 
 constexpr const char* usage =
-    "Usage: quindle-golf [--help | --version | --replay FILE | --verify FILE]\n"
+    "Usage: quindle-golf [--mute] [--help | --version | --replay FILE | --verify FILE]\n"
     "Mini-golf with one hole, in a window of its own.\n"
     "\n"
     "Controls:\n"
@@ -21,10 +24,12 @@ constexpr const char* usage =
     "  P                  show or hide the path of the next stroke (shown at the\n"
     "                     start) in place of the aim line\n"
     "  F1, H              show or hide the controls on screen\n"
+    "  M                  turn the sound off or on; the next run starts as you left it\n"
     "  V                  watch your best round; any key or click stops it\n"
     "  Esc, or closing the window, quits.\n"
     "\n"
     "Options:\n"
+    "  --mute     start with the sound off, for this run\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
     "  --replay FILE  open the window and play the round that FILE holds\n"
@@ -41,6 +46,16 @@ constexpr const char* usage =
 
 std::optional<int> answerCommandLine(int argc, const char* const* argv, std::ostream& out,
                                      std::ostream& err) {
+    // --mute goes with any start of the game: taken out before the rest.
+    std::vector<const char*> arguments(argv, argv + std::max(argc, 0));
+    const auto mute = std::find_if(arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end(),
+                                   [](const char* argument) { return std::strcmp(argument, "--mute") == 0; });
+    if (mute != arguments.end()) {
+        muteThisRun();
+        arguments.erase(mute);
+        argc = static_cast<int>(arguments.size());
+        argv = arguments.data();
+    }
     if (argc <= 1) {
         return std::nullopt;
     }

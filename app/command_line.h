@@ -9,6 +9,7 @@
 // --replay FILE with a file that cannot be read says why on err and gives 2,
 // anything else prints the usage to err and gives 2. With no argument, or
 // --replay and a replay that reads, there is nothing to answer: the game
-// starts (and plays the replay first).
+// starts (and plays the replay first). --mute, given once beside any of
+// these, starts the game with the sound off.
 std::optional<int> answerCommandLine(int argc, const char* const* argv, std::ostream& out,
                                      std::ostream& err);

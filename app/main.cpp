@@ -5,6 +5,8 @@
 #include "app/shell.h"
 #include "game/golf_game.h"
 #include "game/overlay.h"
+#include "game/sounds.h"
+#include "platform/mixer_sound_player.h"
 #include "platform/sdl_platform.h"
 #include "platform/ttf_text_renderer.h"
 
@@ -15,6 +17,8 @@ int main(int argc, char** argv) {
     SdlPlatform platform;
     TtfTextRenderer text(TtfTextRenderer::findFont("sans-serif"));
     useTextRenderer(&text);
+    MixerSoundPlayer sound(soundNames());
+    useSoundPlayer(&sound);
     GolfGame game;
     return runShell(platform, game);
 }

@@ -66,8 +66,10 @@ extern BallMover* mover;
 // screen (game/frame_sequence.cpp: written by every frame that presents;
 // forgotten by redrawWindow, which the setup, a win and the window system's
 // repaint call), the round's strokes and the best round
-// (game/scorecard.cpp, resetScorecard) and what the overlay shows
-// (game/overlay.cpp: useTextRenderer, startOverlay, releaseOverlayTextures).
+// (game/scorecard.cpp, resetScorecard), what the overlay shows
+// (game/overlay.cpp: useTextRenderer, startOverlay, releaseOverlayTextures)
+// and what sounds (game/sounds.cpp: useSoundPlayer, the mute, the ball in
+// play, resetSounds).
 
 // Shows the "OpenGL Error" box for a non-zero code and tells whether it did.
 bool reportGlError(GLenum code);

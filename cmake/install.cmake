@@ -1,11 +1,12 @@
 # What `cmake --install` puts under the prefix: the program, the club's
-# picture in the game's data folder (where the program finds it from its own
-# folder), the icons, the manual page, the AppStream metadata and a desktop
+# picture and the sounds in the game's data folder (where the program finds
+# them from its own folder), the icons, the manual page, the AppStream metadata and a desktop
 # entry.
 
 install(TARGETS quindle-golf RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The picture and the icons are drawn into the build folder by tools/.
+# The picture, the sounds and the icons are made in the build folder by tools/.
 install(FILES ${CMAKE_BINARY_DIR}/club.bmp DESTINATION ${CMAKE_INSTALL_DATADIR}/quindle-golf)
+install(DIRECTORY ${CMAKE_BINARY_DIR}/sounds DESTINATION ${CMAKE_INSTALL_DATADIR}/quindle-golf)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 
 # The manual page, compressed as the distribution keeps them (no name or

@@ -12,6 +12,7 @@
 #include "game/overlay.h"
 #include "game/scene.h"
 #include "game/scorecard.h"
+#include "game/sounds.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
 
@@ -56,6 +57,7 @@ int setupGame(Scene& scene) {
     lastFrameCounter = platform().counter();
     startScorecard();
     startOverlay(lastFrameCounter);
+    startSound();
     return reportGlError(glGetError());
 }
 

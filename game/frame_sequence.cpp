@@ -15,6 +15,7 @@
 #include "game/replay.h"
 #include "game/scene.h"
 #include "game/scorecard.h"
+#include "game/sounds.h"
 #include "game/stroke_preview.h"
 #include "physics/ball_mover.h"
 
@@ -190,8 +191,13 @@ bool runFrame(Scene& scene) {
     beginAskedReplay();
     const std::int64_t now = platform().counter();
     CourseElement& ballElement = *scene.front();
-    if (applyMotionRule(*mover, ballMoving) == Motion::justStopped) {
+    const Vector3 velocityBefore = ballElement.velocity();
+    const Motion motion = applyMotionRule(*mover, ballMoving);
+    if (motion == Motion::moving) {
+        soundFrame(velocityBefore, ballElement.velocity(), ballElement.acceleration());
+    } else if (motion == Motion::justStopped) {
         reAim(ballElement);
+        soundRest();
     }
 
     // A replay's win is only watched: the round it was is kept already.
@@ -201,9 +207,16 @@ bool runFrame(Scene& scene) {
     if (won) {
         // The frame that shows the ball on the cup shows the result over the
         // scene, with the scorecard already counting the new best.
+        const int bestBefore = bestRound();
         const RoundResult result = finishRound();
         showBanner(result.banner);
         winBox = result.box;
+        const int strokes = strokesThisRound();
+        soundWin(bestRound() == strokes && (bestBefore == 0 || strokes < bestBefore));
+    } else if (holed && motion == Motion::justStopped) {
+        // A watched replay's win sounds once, as a win, never as a new best;
+        // the ball then rests on the cup for a while.
+        soundWin(false);
     }
     const Picture picture = currentPicture(scene, ballMoving, now);
     // Asked last, just before the drawing: a window the window system has
@@ -235,7 +248,9 @@ bool runFrame(Scene& scene) {
 
     // In every frame, moving or not. The notice shows from the next frame,
     // which finds the ball just stopped at the start point.
-    noticeSendBack(applySendBackRules(scene), now);
+    const SendBack sentBack = applySendBackRules(scene);
+    noticeSendBack(sentBack, now);
+    soundSendBack(sentBack);
 
     if (toPresent) {
         present(picture, box);

@@ -14,12 +14,16 @@ namespace {
 
 // How long the notices and the help hint stay up, seconds.
 constexpr double sendBackSeconds = 2.0;
+constexpr double noReplaySeconds = 2.0;
 constexpr double quitAskSeconds = 3.0;
 constexpr double hintSeconds = 10.0;
 
+const char* const noReplayNotice = "No best round to watch";
 const char* const hazardNotice = "Into the water \u2013 back to the tee";
 const char* const offCourseNotice = "Off the course \u2013 back to the tee";
 const char* const quitNotice = "Press Esc again to quit";
+const char* const soundOnNotice = "Sound on";
+const char* const soundOffNotice = "Sound off \u2013 M turns it on";
 const char* const hint = "F1: help";
 // Where the hint goes while a replay plays.
 const char* const replayBanner = "Replay \u2013 any key or click stops it";
@@ -33,6 +37,7 @@ const char* const helpLines[] = {
     "Rest the ball on the black cup to win.",
     "P: show or hide the next stroke's path",
     "V: watch your best round",
+    "M: sound off or on",
     "F1 or H: close this help      Esc: quit",
 };
 constexpr std::size_t helpLineCount = sizeof helpLines / sizeof helpLines[0];
@@ -244,6 +249,14 @@ void noticeSendBack(SendBack rule, std::int64_t now) {
         return;
     }
     raiseNotice(rule == SendBack::hazard ? hazardNotice : offCourseNotice, sendBackSeconds, now);
+}
+
+void noticeNoReplay(std::int64_t now) {
+    raiseNotice(noReplayNotice, noReplaySeconds, now);
+}
+
+void noticeSound(bool on, std::int64_t now) {
+    raiseNotice(on ? soundOnNotice : soundOffNotice, sendBackSeconds, now);
 }
 
 void askToQuit(std::int64_t now) {

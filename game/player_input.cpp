@@ -6,6 +6,7 @@
 #include "course/start_point.h"
 #include "game/overlay.h"
 #include "game/scorecard.h"
+#include "game/sounds.h"
 #include "game/stroke_preview.h"
 #include "physics/ball.h"
 
@@ -36,6 +37,7 @@ PressPoint pressPoint = {0, 0};
 void strike() {
     ball->setVelocity(strikeVelocity(club.swingSpeed()));
     countStroke();
+    soundStrike(ball->velocity().length());
 }
 
 // What an armed mouse move does, and the swing keys with it: a step up or

@@ -3,6 +3,8 @@
 #include <iostream>
 #include <optional>
 
+#include <unistd.h>
+
 #include "app/process_state.h"
 #include "course/game_setup.h"
 #include "course/start_point.h"
@@ -12,6 +14,7 @@
 #include "game/player_input.h"
 #include "game/scene.h"
 #include "game/scorecard.h"
+#include "game/sounds.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
 
@@ -140,7 +143,7 @@ void startRecording() {
 void receiveKey(Message message, std::uint64_t virtualKey) {
     if (watching) {
         if (message == Message::KeyDown) {
-            stopWatching();
+            stopReplay();
         }
         return;
     }
@@ -149,12 +152,23 @@ void receiveKey(Message message, std::uint64_t virtualKey) {
     }
     // Like the other keys, V acts on release, and only after its key-down.
     if (message == Message::KeyUp && virtualKey == VirtualKey::v && playerInputState().keyDown) {
-        const ReplayReading best = readReplayFile(bestReplayFile());
+        const std::string file = bestReplayFile();
+        const ReplayReading best = readReplayFile(file);
         if (best.error.empty()) {
             watchReplay(best.replay);
         } else {
-            std::cerr << "Quindle Golf: cannot watch the best round: " << best.error << '\n';
+            noticeNoReplay(platform().counter());
+            // No round won yet is no fault; a file that is there is named.
+            if (access(file.c_str(), F_OK) == 0) {
+                std::cerr << "Quindle Golf: cannot watch the best round: " << best.error << '\n';
+            }
         }
+    }
+    // M is the player's, not the round's: recorded with the rest, so that the
+    // keys' state replays alike, but a replay of it leaves the sound alone.
+    if (message == Message::KeyUp && virtualKey == VirtualKey::m && playerInputState().keyDown) {
+        toggleSoundMuted();
+        noticeSound(!soundMuted(), platform().counter());
     }
     onKey(message, virtualKey);
 }
@@ -162,7 +176,7 @@ void receiveKey(Message message, std::uint64_t virtualKey) {
 void receiveMouse(Message message, int x, int y) {
     if (watching) {
         if (message == Message::LeftButtonDown || message == Message::RightButtonDown) {
-            stopWatching();
+            stopReplay();
         }
         return;
     }
@@ -211,6 +225,13 @@ bool watchingReplay() {
     return watching.has_value() || asked.has_value();
 }
 
+void stopReplay() {
+    asked.reset();
+    if (watching) {
+        stopWatching();
+    }
+}
+
 void beginAskedReplay() {
     if (!asked) {
         return;
@@ -255,6 +276,13 @@ void feedWatchedReplay() {
     }
     deliver(now.replay.inputs[now.next++]);
     now.wait = inputGapFrames;
+}
+
+void resetReplays() {
+    recording.clear();
+    recordingFull = false;
+    asked.reset();
+    watching.reset();
 }
 
 ReplayCheck checkReplay(const Replay& replay, Scene& scene) {

@@ -31,6 +31,7 @@ const NumberField numberFields[] = {
 
 const FlagField flagFields[] = {
     {"fullscreen", &Settings::fullscreen},
+    {"muted", &Settings::muted},
 };
 
 // A decimal number without sign or leading zeros, within the range.

@@ -12,6 +12,8 @@ struct Settings {
     int windowHeight = 0;
     // The window covered the desktop when the game last ended.
     bool fullscreen = false;
+    // The sound was off (M) when it was last turned.
+    bool muted = false;
 
     bool operator==(const Settings& other) const;
     bool operator!=(const Settings& other) const { return !(*this == other); }

@@ -42,6 +42,7 @@ constexpr std::uint64_t up = 0x26;
 constexpr std::uint64_t right = 0x27;
 constexpr std::uint64_t down = 0x28;
 constexpr std::uint64_t h = 0x48;
+constexpr std::uint64_t m = 0x4D;
 constexpr std::uint64_t p = 0x50;
 constexpr std::uint64_t r = 0x52;
 constexpr std::uint64_t s = 0x53;

@@ -20,10 +20,10 @@ sed '2,3d' "$golden" >"$work/turned.replay"
 
 #        arguments            status  stream  words of the text
 cases=(
-  "--help"                    0       out     "Usage: quindle-golf [--help | --version | --replay FILE | --verify FILE]"
+  "--help"                    0       out     "Usage: quindle-golf [--mute] [--help | --version | --replay FILE | --verify FILE]"
   "--version"                 0       out     "quindle-golf $version"
   "--verbose"                 2       err     "quindle-golf: unknown argument '--verbose'"
-  "-h"                        2       err     "Usage: quindle-golf [--help | --version | --replay FILE | --verify FILE]"
+  "-h"                        2       err     "Usage: quindle-golf [--mute] [--help | --version | --replay FILE | --verify FILE]"
   "club.bmp"                  2       err     "quindle-golf: unknown argument 'club.bmp'"
   "--help --version"          2       err     "quindle-golf: takes one option, and a file after --replay or --verify"
   "--verify"                  2       err     "quindle-golf: --verify takes a FILE"
@@ -33,6 +33,9 @@ cases=(
   "--verify $work/fewer.replay" 1     out     "does not hole: the inputs hole the ball in 5 strokes, not the 4 claimed"
   "--verify $work/turned.replay" 1    out     "does not hole: "
   "--replay $work/none.replay" 2      err     "quindle-golf: $work/none.replay: No such file or directory"
+  "--mute --version"          0       out     "quindle-golf $version"
+  "--mute --mute"             2       err     "quindle-golf: unknown argument '--mute'"
+  "--mute"                    1       err     "no display found"
   ""                          1       err     "no display found"
 )
 

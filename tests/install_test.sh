@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix whose path has a space and checks
-# what lands there: the program, the club's picture, the icons, the manual
-# page, the AppStream metadata and a valid desktop entry; then that the
-# installed program, started from another folder, draws the putter with the
-# picture, as the build's program does beside its own.
+# what lands there: the program, the club's picture and the sounds, the
+# icons, the manual page, the AppStream metadata and a valid desktop entry;
+# then that the installed program, started from another folder, draws the
+# putter with the picture, as the build's program does beside its own.
 #   tests/install_test.sh BUILD_DIR CLUB_PICTURE
 set -euo pipefail
 
@@ -30,6 +30,9 @@ icons="$prefix/share/icons/hicolor"
 
 [ -x "$program" ] || fail "no program at $program"
 cmp -s "$picture" "$data/club.bmp" || fail "$data/club.bmp is not the club's picture"
+for sound in "$(dirname "$picture")"/sounds/*.wav; do
+  cmp -s "$sound" "$data/sounds/$(basename "$sound")" || fail "$sound is not installed in $data/sounds"
+done
 
 for side in 48 64 128 256; do
   icon="$icons/${side}x$side/apps/quindle-golf.png"
@@ -73,7 +76,7 @@ rm -rf "$shots"
 
 # Everything installed is in the manifest, so removing the listed files uninstalls.
 manifest="$build/install_manifest.txt"
-for file in "$program" "$data/club.bmp" "$entry" "$manual" "$metainfo" \
+for file in "$program" "$data/club.bmp" "$data/sounds/strike.wav" "$entry" "$manual" "$metainfo" \
             "$icons/48x48/apps/quindle-golf.png" "$icons/scalable/apps/quindle-golf.svg"; do
   grep -qxF "$file" "$manifest" || fail "$file is not in $manifest"
 done

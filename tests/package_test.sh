@@ -26,7 +26,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = quindle-golf ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version), expected $version"
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
-for library in libsdl2-2.0-0 libopengl0 libgl1 libegl1 libc6 libstdc++6; do
+for library in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libopengl0 libgl1 libegl1 libc6 libstdc++6; do
   grep -q "$library" <<<"$(field Depends)" || fail "Depends has no $library: $(field Depends)"
 done
 dpkg-deb --info "$deb" >/dev/null || fail "dpkg-deb --info cannot read $deb"
@@ -34,6 +34,7 @@ dpkg-deb --info "$deb" >/dev/null || fail "dpkg-deb --info cannot read $deb"
 appstream_id=io.github.quindlegolf.quindlegolf
 contents=$(dpkg-deb --contents "$deb" | awk '{ print $6 }')
 for file in ./usr/games/quindle-golf ./usr/share/quindle-golf/club.bmp \
+            ./usr/share/quindle-golf/sounds/strike.wav ./usr/share/quindle-golf/sounds/best.wav \
             ./usr/share/applications/quindle-golf.desktop \
             ./usr/share/icons/hicolor/48x48/apps/quindle-golf.png \
             ./usr/share/icons/hicolor/64x64/apps/quindle-golf.png \

@@ -22,7 +22,9 @@ Settings windowOf(int width, int height, bool fullscreen) {
 TEST(SettingsTest, WhatIsWrittenReadsBackInAFreshFolder) {
     ScratchDirectory scratch;
     const std::string file = scratch.file("state/quindle-golf/settings");
-    for (const Settings& settings : {windowOf(640, 480, true), windowOf(400, 400, false)}) {
+    Settings muted;
+    muted.muted = true;
+    for (const Settings& settings : {windowOf(640, 480, true), windowOf(400, 400, false), muted}) {
         ASSERT_EQ(writeSettings(file, settings), "");
         EXPECT_EQ(readSettings(file), settings);
     }

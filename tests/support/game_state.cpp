@@ -5,7 +5,9 @@
 #include "game/frame_sequence.h"
 #include "game/overlay.h"
 #include "game/player_input.h"
+#include "game/replay.h"
 #include "game/scorecard.h"
+#include "game/sounds.h"
 #include "game/stroke_preview.h"
 
 void resetGameState(Platform& running) {
@@ -23,7 +25,9 @@ void resetGameState(Platform& running) {
     resetPlayerInput();
     resetStrokePreview();
     resetScorecard();
+    resetReplays();
     useTextRenderer(nullptr);
     releaseOverlayTextures();
     startOverlay(0);
+    resetSounds();
 }

@@ -7,6 +7,7 @@ class Platform;
 // and the club at their start, no ball or mover (what the setups made is
 // deleted), no picture on screen, the input handlers at rest, the scorecard
 // unstarted, and the overlay with no text service, no textures, the help
-// hidden, no notice and the run's start at 0. Every test that plays starts
+// hidden, no notice and the run's start at 0, no sound player and the sound
+// on. Every test that plays starts
 // with it (directly, or through the GameTest fixture).
 void resetGameState(Platform& running);
