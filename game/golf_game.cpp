@@ -35,5 +35,9 @@ bool GolfGame::takesEventsWhileMoving() {
 }
 
 bool GolfGame::escape() {
+    if (watchingReplay()) {
+        stopReplay();
+        return false;
+    }
     return onEscape(platform().counter());
 }

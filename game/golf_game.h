@@ -17,6 +17,6 @@ public:
     // While a replay is watched, which any key stops.
     bool takesEventsWhileMoving() override;
     // Escape quits at once before the first stroke, and otherwise when
-    // pressed again within a moment.
+    // pressed again within a moment; while a replay is watched, it stops it.
     bool escape() override;
 };

@@ -45,6 +45,8 @@ void toggleHelp();
 // seconds. No notice for SendBack::none.
 void noticeSendBack(SendBack rule, std::int64_t now);
 
+// V found no best round that it can play: a notice says so for two seconds.
+void noticeNoReplay(std::int64_t now);
 // M turned the sound on or off at this counter reading: a notice says which
 // for two seconds.
 void noticeSound(bool on, std::int64_t now);

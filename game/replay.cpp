@@ -3,6 +3,8 @@
 #include <iostream>
 #include <optional>
 
+#include <unistd.h>
+
 #include "app/process_state.h"
 #include "course/game_setup.h"
 #include "course/start_point.h"
@@ -141,7 +143,7 @@ void startRecording() {
 void receiveKey(Message message, std::uint64_t virtualKey) {
     if (watching) {
         if (message == Message::KeyDown) {
-            stopWatching();
+            stopReplay();
         }
         return;
     }
@@ -150,11 +152,16 @@ void receiveKey(Message message, std::uint64_t virtualKey) {
     }
     // Like the other keys, V acts on release, and only after its key-down.
     if (message == Message::KeyUp && virtualKey == VirtualKey::v && playerInputState().keyDown) {
-        const ReplayReading best = readReplayFile(bestReplayFile());
+        const std::string file = bestReplayFile();
+        const ReplayReading best = readReplayFile(file);
         if (best.error.empty()) {
             watchReplay(best.replay);
         } else {
-            std::cerr << "Quindle Golf: cannot watch the best round: " << best.error << '\n';
+            noticeNoReplay(platform().counter());
+            // No round won yet is no fault; a file that is there is named.
+            if (access(file.c_str(), F_OK) == 0) {
+                std::cerr << "Quindle Golf: cannot watch the best round: " << best.error << '\n';
+            }
         }
     }
     // M is the player's, not the round's: recorded with the rest, so that the
@@ -169,7 +176,7 @@ void receiveKey(Message message, std::uint64_t virtualKey) {
 void receiveMouse(Message message, int x, int y) {
     if (watching) {
         if (message == Message::LeftButtonDown || message == Message::RightButtonDown) {
-            stopWatching();
+            stopReplay();
         }
         return;
     }
@@ -218,6 +225,13 @@ bool watchingReplay() {
     return watching.has_value() || asked.has_value();
 }
 
+void stopReplay() {
+    asked.reset();
+    if (watching) {
+        stopWatching();
+    }
+}
+
 void beginAskedReplay() {
     if (!asked) {
         return;
@@ -262,6 +276,13 @@ void feedWatchedReplay() {
     }
     deliver(now.replay.inputs[now.next++]);
     now.wait = inputGapFrames;
+}
+
+void resetReplays() {
+    recording.clear();
+    recordingFull = false;
+    asked.reset();
+    watching.reset();
 }
 
 ReplayCheck checkReplay(const Replay& replay, Scene& scene) {

@@ -57,12 +57,20 @@ void watchReplay(const Replay& replay);
 // True from watchReplay until the round is given back.
 bool watchingReplay();
 
+// The replay being watched, if any, stops now and the round comes back: a
+// key or a click does it, and Escape, which otherwise may quit.
+void stopReplay();
+
 // The frame's parts of watching. runFrame calls the first before its rules,
 // the second when the resting ball is in the hole (instead of the win), the
 // third after its rules.
 void beginAskedReplay();
 void replayHoled();
 void feedWatchedReplay();
+
+// Back to the start state: nothing recorded, no replay asked for or watched
+// (nothing is given back). The game never needs it; resetGameState calls it.
+void resetReplays();
 
 // Checking, without a window.
 

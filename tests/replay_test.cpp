@@ -71,6 +71,29 @@ std::vector<RecordedInput> strokeInputs(const Stroke& stroke) {
     return inputs;
 }
 
+// The same stroke with the keys that swing: W or Page Up a step up, S or
+// Page Down a step down, Space too, and at the bottom any of them strikes.
+std::vector<RecordedInput> keyStrokeInputs(const Stroke& stroke) {
+    std::vector<RecordedInput> inputs;
+    auto release = [&inputs](std::uint64_t key) {
+        inputs.push_back({Message::KeyDown, key});
+        inputs.push_back({Message::KeyUp, key});
+    };
+    for (int turn = 0; turn < std::abs(stroke.turns); ++turn) {
+        release(stroke.turns > 0 ? VirtualKey::left : VirtualKey::right);
+    }
+    for (int step = 0; step < stroke.raises; ++step) {
+        release(step % 2 == 0 ? VirtualKey::w : VirtualKey::pageUp);
+    }
+    const std::uint64_t down[] = {VirtualKey::s, VirtualKey::pageDown, VirtualKey::space};
+    int step = 0;
+    for (double angle = std::min(26.0 + 10 * stroke.raises, 135.0); angle > 6; angle -= 10) {
+        release(down[step++ % 3]);
+    }
+    release(VirtualKey::space);
+    return inputs;
+}
+
 const std::string goldenFile = QUINDLE_TEST_REPLAYS "/golden-round.replay";
 
 class ReplayTest : public GameTest {
@@ -79,8 +102,9 @@ protected:
     // ball rests after it (the release after a strike comes while the ball
     // moves, and is dropped); between strokes, frames until it rests again.
     // Returns the point where the ball came to rest.
-    Vector3 playLive(const Stroke& stroke) {
-        for (const RecordedInput& input : strokeInputs(stroke)) {
+    Vector3 playLive(const Stroke& stroke) { return playLive(strokeInputs(stroke)); }
+    Vector3 playLive(const std::vector<RecordedInput>& inputs) {
+        for (const RecordedInput& input : inputs) {
             runFrame(*scene);
             if (ballMoving) {
                 continue;
@@ -140,6 +164,28 @@ TEST_F(ReplayTest, AWonRoundIsKeptAsItsInputsAndChecksWithoutAWindow) {
     const ReplayCheck check = checkReplay(last.replay, *scene);
     EXPECT_EQ(check.message, "holed in 5 strokes (par 5)");
     EXPECT_EQ(check.status, 0);
+}
+
+TEST_F(ReplayTest, TheSwingKeysAndARestartAreRecordedAsTheHandlersGotThem) {
+    framesUntilRest();
+    // A stroke into the water, then R: the round starts again from the tee,
+    // and so does its recording.
+    playLive(keyStrokeInputs(winningRound[0]));
+    ASSERT_EQ(strokesThisRound(), 1);
+    delivered.clear();
+    playLive({{Message::KeyDown, VirtualKey::r}, {Message::KeyUp, VirtualKey::r}});
+    EXPECT_TRUE(recordedInputs().empty());
+    delivered.clear();
+    for (const Stroke& stroke : winningRound) {
+        playLive(keyStrokeInputs(stroke));
+    }
+    ASSERT_EQ(platform.boxes.size(), 1u) << "the round was not won";
+
+    const ReplayReading last = readReplayFile(lastReplayFile());
+    ASSERT_EQ(last.error, "");
+    EXPECT_EQ(last.replay.inputs, delivered);
+    const ReplayCheck check = checkReplay(last.replay, *scene);
+    EXPECT_EQ(check.message, "holed in 5 strokes (par 5)");
 }
 
 TEST_F(ReplayTest, ARoundThatDoesNotHoleAsItClaimsIsCaught) {
@@ -272,6 +318,12 @@ TEST(ReplayFileTest, OnlyARegularFileIsRead) {
 
 TEST_F(ReplayTest, WatchingPlaysTheRoundAgainAndGivesTheRoundBack) {
     framesUntilRest();
+    // V before any round is won: nothing to watch. Its key-down and release
+    // reach the handlers and the recording, and do nothing in the replay.
+    receiveKey(Message::KeyDown, VirtualKey::v);
+    receiveKey(Message::KeyUp, VirtualKey::v);
+    runFrame(*scene);
+    EXPECT_FALSE(watchingReplay());
     std::vector<Vector3> played = {ballElement().position()};
     for (const Stroke& stroke : winningRound) {
         played.push_back(playLive(stroke));
@@ -280,14 +332,12 @@ TEST_F(ReplayTest, WatchingPlaysTheRoundAgainAndGivesTheRoundBack) {
     const ReplayReading kept = readReplayFile(bestReplayFile());
     ASSERT_EQ(kept.error, "");
 
-    // The next round in the middle: turned once, the club raised a step, and
-    // a key still down.
+    // The next round in the middle: turned once and the club raised a step.
     framesUntilRest();
     receiveKey(Message::KeyDown, VirtualKey::left);
     receiveKey(Message::KeyUp, VirtualKey::left);
     receiveMouse(Message::LeftButtonDown, 200, 200);
     receiveMouse(Message::MouseMove, 200, 100);
-    receiveKey(Message::KeyDown, VirtualKey::up);
     runFrame(*scene);
     const Vector3 ballBefore = ballElement().position();
     const Vector3 eyeBefore = camera.eye();
@@ -302,12 +352,13 @@ TEST_F(ReplayTest, WatchingPlaysTheRoundAgainAndGivesTheRoundBack) {
         EXPECT_EQ(club.aimAngle(), aimBefore);
         EXPECT_EQ(club.swingAngle(), swingBefore);
         EXPECT_EQ(strokesThisRound(), 0);
-        EXPECT_EQ(recordedInputs(), inputsBefore);
         EXPECT_EQ(platform.boxes.size(), 1u) << "a replay's win shows no box";
     };
 
-    // To the end: the same rest points as the round played, to the last bit.
-    watchReplay(kept.replay);
+    // V, to the end: the same rest points as the round played, to the last bit.
+    receiveKey(Message::KeyDown, VirtualKey::v);
+    receiveKey(Message::KeyUp, VirtualKey::v);
+    EXPECT_TRUE(watchingReplay());
     const std::vector<Vector3> watched = watchToTheEnd();
     ASSERT_EQ(watched.size(), played.size());
     for (std::size_t rest = 0; rest < played.size(); ++rest) {
@@ -315,8 +366,17 @@ TEST_F(ReplayTest, WatchingPlaysTheRoundAgainAndGivesTheRoundBack) {
         expectExactly(watched[rest], played[rest]);
     }
     expectGivenBack();
+    // The round's recording holds V, which reached the handlers, and nothing
+    // of the replay.
+    std::vector<RecordedInput> withV = inputsBefore;
+    withV.push_back({Message::KeyDown, VirtualKey::v});
+    withV.push_back({Message::KeyUp, VirtualKey::v});
+    EXPECT_EQ(recordedInputs(), withV);
 
-    // Stopped by a key in the middle of a flight, and by a click.
+    // Stopped by a key in the middle of a flight, and by a click, with a key
+    // still down.
+    receiveKey(Message::KeyDown, VirtualKey::up);
+    const std::vector<RecordedInput> afterV = recordedInputs();
     for (const Message stop : {Message::KeyDown, Message::RightButtonDown}) {
         watchReplay(kept.replay);
         for (int frame = 0; frame < 20; ++frame) {
@@ -329,6 +389,7 @@ TEST_F(ReplayTest, WatchingPlaysTheRoundAgainAndGivesTheRoundBack) {
             receiveMouse(stop, 10, 10);
         }
         expectGivenBack();
+        EXPECT_EQ(recordedInputs(), afterV);
     }
 
     // The key still down is down yet: its release zooms.

@@ -5,6 +5,7 @@
 #include "game/frame_sequence.h"
 #include "game/overlay.h"
 #include "game/player_input.h"
+#include "game/replay.h"
 #include "game/scorecard.h"
 #include "game/sounds.h"
 #include "game/stroke_preview.h"
@@ -24,6 +25,7 @@ void resetGameState(Platform& running) {
     resetPlayerInput();
     resetStrokePreview();
     resetScorecard();
+    resetReplays();
     useTextRenderer(nullptr);
     releaseOverlayTextures();
     startOverlay(0);
