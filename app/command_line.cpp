@@ -1,7 +1,9 @@
 #include "app/command_line.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "game/replay.h"
@@ -18,15 +20,22 @@ constexpr const char* usage =
     "Controls:\n"
     "  Left, Right        turn the view and the putter (on release)\n"
     "  Up, Down           move the view nearer or farther (on release)\n"
+    "  W, Page Up         swing the putter one step up (on release)\n"
+    "  S, Page Down, Space  swing it one step down (on release); at the bottom\n"
+    "                     of its swing, the next step strikes the ball\n"
     "  left mouse button  press, then move the mouse: each press-and-move swings\n"
-    "                     the putter one step; at the bottom of its swing it\n"
-    "                     strikes the ball\n"
+    "                     the putter one step, up or down, as the keys do\n"
+    "  R                  start the round again from the tee\n"
     "  P                  show or hide the path of the next stroke (shown at the\n"
     "                     start) in place of the aim line\n"
     "  F1, H              show or hide the controls on screen\n"
     "  M                  turn the sound off or on; the next run starts as you left it\n"
     "  V                  watch your best round; any key or click stops it\n"
-    "  Esc, or closing the window, quits.\n"
+    "  F11, Alt+Enter     fullscreen, or back to the window\n"
+    "  Esc                quit; once a stroke is played, press it twice\n"
+    "  A gamepad: the D-pad or the left stick as the arrows, A as S, Y as W,\n"
+    "  Start as F1 and Back as Esc.\n"
+    "Closing the window quits at once.\n"
     "\n"
     "Options:\n"
     "  --mute     start with the sound off, for this run\n"
@@ -40,12 +49,35 @@ constexpr const char* usage =
     "Every won round is kept as a replay in $XDG_STATE_HOME/quindle-golf/\n"
     "(~/.local/state/quindle-golf/ by default): last-round.replay, and\n"
     "best-round.replay for the best. Send one to anyone: quindle-golf --verify\n"
-    "checks its score and quindle-golf --replay shows it.\n";
+    "checks its score and quindle-golf --replay shows it. The window's size and\n"
+    "whether it was fullscreen are kept there too, in settings.\n";
 
-}  // namespace
+// An argument as it can be shown on a terminal: bytes outside printable
+// ASCII (an escape sequence, say) written as \xHH and a backslash doubled, so
+// that none reaches the terminal as a command, and no more than
+// longestShownArgument characters of it.
+constexpr std::size_t longestShownArgument = 80;
 
-std::optional<int> answerCommandLine(int argc, const char* const* argv, std::ostream& out,
-                                     std::ostream& err) {
+std::string shown(const char* argument) {
+    std::string text;
+    for (const char* c = argument; *c != '\0'; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        std::string piece(1, *c);
+        if (byte == '\\') {
+            piece = "\\\\";
+        } else if (byte < 0x20 || byte > 0x7E) {
+            static constexpr char digits[] = "0123456789abcdef";
+            piece = {'\\', 'x', digits[byte >> 4], digits[byte & 0xF]};
+        }
+        if (text.size() + piece.size() > longestShownArgument) {
+            return text + "...";
+        }
+        text += piece;
+    }
+    return text;
+}
+
+std::optional<int> answer(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     // --mute goes with any start of the game: taken out before the rest.
     std::vector<const char*> arguments(argv, argv + std::max(argc, 0));
     const auto mute = std::find_if(arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end(),
@@ -84,10 +116,36 @@ std::optional<int> answerCommandLine(int argc, const char* const* argv, std::ost
     if (argc == 2 && takesFile) {
         err << programName << ": " << argv[1] << " takes a FILE\n";
     } else if (argc == 2) {
-        err << programName << ": unknown argument '" << argv[1] << "'\n";
+        err << programName << ": unknown argument '" << shown(argv[1]) << "'\n";
     } else {
         err << programName << ": takes one option, and a file after --replay or --verify\n";
     }
     err << usage;
     return 2;
+}
+
+}  // namespace
+
+std::optional<int> answerCommandLine(int argc, const char* const* argv, std::ostream& out,
+                                     std::ostream& err) {
+    // The last failed write, whether while answering or at the flush, is what
+    // leaves errno set.
+    errno = 0;
+    const std::optional<int> status = answer(argc, argv, out, err);
+    if (!status) {
+        return status;
+    }
+    // Text that could not be written (a full disk, a closed output) is a
+    // failure, not an answer.
+    out.flush();
+    if (!out) {
+        const int why = errno;
+        err << programName << ": write error";
+        if (why != 0) {
+            err << ": " << std::strerror(why);
+        }
+        err << '\n';
+        return 1;
+    }
+    return status;
 }

@@ -109,8 +109,12 @@ void restart(CourseElement& ballElement, Vector3 velocity) {
 
 }  // namespace
 
+bool atRest(double speed) {
+    return !(speed > 0.0);
+}
+
 Motion applyMotionRule(BallMover& ballMover, bool& moving) {
-    if (ballMover.ballSpeed() > 0.0) {
+    if (!atRest(ballMover.ballSpeed())) {
         moving = true;
         ballMover.step();
         return Motion::moving;
@@ -181,8 +185,8 @@ Stillness gameIsStill(Scene& scene) {
     // A moving ball steps and a just-stopped one re-aims; a resting one has
     // had the win and send-back rules applied by the frame that drew it.
     const std::int64_t now = platform().counter();
-    const bool still = ballElement.velocity().length() == 0.0 && !ballMoving && !watchingReplay() &&
-                       !needsDrawing(currentPicture(scene, ballMoving, now));
+    const bool still = atRest(ballElement.velocity().length()) && !ballMoving &&
+                       !watchingReplay() && !needsDrawing(currentPicture(scene, ballMoving, now));
     const std::int64_t changeDue = nextOverlayChange(now);
     return Stillness{still, changeDue >= 0 ? changeDue - now : -1};
 }

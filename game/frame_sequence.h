@@ -29,7 +29,14 @@ Stillness gameIsStill(Scene& scene);
 // The rules of the frame that do not draw. runFrame applies them; the stroke
 // sweep plays them without a window.
 
-// The ball's motion, first in every frame: a ball with a speed above 0 is
+// The one test of whether a ball of the given speed (world units per second)
+// is at rest, for the motion rule and for the loop's wait alike: any speed
+// that is not above 0 is rest. A speed that is not a number is rest too, so
+// that a broken velocity neither steps for ever nor keeps the loop awake,
+// and the next strike gives the ball a sound one.
+bool atRest(double speed);
+
+// The ball's motion, first in every frame: a ball not at rest is
 // moving, so the flag is set and the mover steps it once; a ball at rest
 // while the flag is still set has just stopped, so the flag is cleared and
 // the caller re-aims. The camera does not follow the moving ball.

@@ -25,11 +25,11 @@ else
   deb=$(scripts/package.sh)
 fi
 
-# fresh-machine.sh takes a git repository: one that holds the package and
-# the check, and nothing else.
+# fresh-machine.sh takes a git repository: one that holds the package, the
+# check and the Xvfb helper it starts the game with, and nothing else.
 carry=$(mktemp -d "${TMPDIR:-/tmp}/quindle fresh.XXXXXX")
 trap 'rm -rf "$carry"' EXIT
-cp "$deb" scripts/lib/fresh-system-check.sh "$carry/"
+cp "$deb" scripts/lib/fresh-system-check.sh scripts/lib/xvfb.sh "$carry/"
 git -C "$carry" init -q
 git -C "$carry" add -A
 git -C "$carry" -c user.name=check -c user.email=check@localhost commit -qm "the package and its check"

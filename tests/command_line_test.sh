@@ -18,6 +18,10 @@ unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
 sed 's/^holed 5$/holed 4/' "$golden" >"$work/fewer.replay"
 sed '2,3d' "$golden" >"$work/turned.replay"
 
+# An argument too long to show whole, and one that a terminal would obey.
+long=$(printf 'a%.0s' $(seq 100000))
+red=$'\e[31mRED'
+
 #        arguments            status  stream  words of the text
 cases=(
   "--help"                    0       out     "Usage: quindle-golf [--mute] [--help | --version | --replay FILE | --verify FILE]"
@@ -25,6 +29,8 @@ cases=(
   "--verbose"                 2       err     "quindle-golf: unknown argument '--verbose'"
   "-h"                        2       err     "Usage: quindle-golf [--mute] [--help | --version | --replay FILE | --verify FILE]"
   "club.bmp"                  2       err     "quindle-golf: unknown argument 'club.bmp'"
+  "$red"                      2       err     "quindle-golf: unknown argument '\\x1b[31mRED'"
+  "$long"                     2       err     "quindle-golf: unknown argument '${long:0:80}...'"
   "--help --version"          2       err     "quindle-golf: takes one option, and a file after --replay or --verify"
   "--verify"                  2       err     "quindle-golf: --verify takes a FILE"
   "--verify /nonexistent"     2       err     "quindle-golf: /nonexistent: No such file or directory"
@@ -56,12 +62,42 @@ for ((i = 0; i < ${#cases[@]}; i += 4)); do
     problem="std$stream does not say \"$line\""
   elif [ -n "${args[*]}" ] && [ -s "$work/$other" ]; then
     problem="std$other is not empty: $(cat "$work/$other")"
+  elif LC_ALL=C grep -q '[^[:print:]]' "$work/$stream" ||
+    awk 'length > 200 { long = 1 } END { exit !long }' "$work/$stream"; then
+    # What the program echoes must not reach the terminal as a command.
+    problem="std$stream holds a control character or a line over 200 characters"
   fi
+  # The case as this test shows it: quoted, and its start only.
+  label=$(printf '%q' "${cases[i]:0:40}")
   if [ -n "$problem" ]; then
-    echo "FAIL: quindle-golf ${cases[i]}: $problem" >&2
+    echo "FAIL: quindle-golf $label: $problem" >&2
     failures=$((failures + 1))
   else
-    echo "ok: quindle-golf ${cases[i]}: status $got, std$stream"
+    echo "ok: quindle-golf $label: status $got, std$stream"
+  fi
+done
+
+# An answer that cannot be written is a failure: status 1 and why on stderr.
+#          arguments   standard output   reason
+write_cases=(
+  "--help"     /dev/full         "No space left on device"
+  "--version"  closed            "Bad file descriptor"
+)
+for ((i = 0; i < ${#write_cases[@]}; i += 3)); do
+  arguments=${write_cases[i]}
+  output=${write_cases[i + 1]}
+  if [ "$output" = closed ]; then
+    timeout 10 "$game" "$arguments" >&- 2>"$work/err"
+  else
+    timeout 10 "$game" "$arguments" >"$output" 2>"$work/err"
+  fi
+  got=$?
+  expected="quindle-golf: write error: ${write_cases[i + 2]}"
+  if [ "$got" -ne 1 ] || [ "$(cat "$work/err")" != "$expected" ]; then
+    echo "FAIL: quindle-golf $arguments to $output: status $got, stderr: $(cat "$work/err")" >&2
+    failures=$((failures + 1))
+  else
+    echo "ok: quindle-golf $arguments to $output: status 1, $expected"
   fi
 done
 [ "$failures" -eq 0 ]

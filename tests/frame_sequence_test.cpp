@@ -165,6 +165,37 @@ TEST_F(FrameSequenceTest, DrawsTheClubOnlyWhileTheBallRests) {
     EXPECT_EQ(clubPixels(), 0);
 }
 
+// The motion rule and the loop's wait share one test of rest: a ball that
+// the rule leaves resting lets the loop wait, and one it steps does not.
+TEST_F(FrameSequenceTest, TheMotionRuleAndTheWaitAgreeOnRest) {
+    const double nan = std::nan("");
+    struct Case {
+        const char* name;
+        Vector3 velocity;
+        bool atRest;
+    };
+    const Case cases[] = {
+        {"no speed", Vector3(0, 0, 0), true},
+        {"minus zero", Vector3(-0.0, 0, -0.0), true},
+        {"the slightest push", Vector3(0, 1e-6, 0), false},
+        {"a speed that is not a number", Vector3(nan, 0, 0), true},
+        {"a speed that is not a number, in every part", Vector3(nan, nan, nan), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stopBallAt(teeRestPoint);
+        runFrame(*scene);
+        ASSERT_TRUE(gameIsStill(*scene).still);
+
+        ball->setVelocity(c.velocity);
+        EXPECT_EQ(atRest(ball->velocity().length()), c.atRest);
+        EXPECT_EQ(gameIsStill(*scene).still, c.atRest) << "the wait";
+        bool moving = false;
+        EXPECT_EQ(applyMotionRule(*mover, moving), c.atRest ? Motion::resting : Motion::moving);
+        EXPECT_EQ(moving, !c.atRest);
+    }
+}
+
 // A window the window system has just made too large for the renderer is
 // not drawn or presented in that frame, which still moves the ball; the next
 // frame that finds it back within the limit draws and presents.

@@ -33,10 +33,12 @@ allowed_table() {
     }' "$1"
 }
 
-# The C++ sources under the tree, outside build folders, NUL-separated.
+# The C++ sources of the tree, as paths from its top, NUL-separated: every
+# file outside .git and outside build folders, which are the folders that
+# hold a CMakeCache.txt, whatever their name and wherever `cmake -B` put them.
 sources() {
-  find "$1" \( -path "$1/build*" -o -path "$1/.git" \) -prune -o \
-    -type f \( -name '*.cpp' -o -name '*.h' \) -print0
+  (cd "$1" && find . \( -name .git -o -exec test -e '{}/CMakeCache.txt' \; \) -prune -o \
+    -type f \( -name '*.cpp' -o -name '*.h' \) -printf '%P\0')
 }
 
 # check ROOT: prints each include the table of ROOT's docs/architecture.md
@@ -51,8 +53,8 @@ check() {
     echo "docs/architecture.md: no table \"Which folder may include which\""
     return 1
   fi
-  while IFS= read -r -d '' file; do
-    relative=${file#"$root"/}
+  while IFS= read -r -d '' relative; do
+    file=$root/$relative
     own=${relative%%/*}
     if [ -z "${allowed[$own]+set}" ]; then
       echo "$relative: the folder $own/ has no row in docs/architecture.md"
@@ -81,17 +83,23 @@ echo "== the tree"
 check "$source_dir" || fail "includes that docs/architecture.md does not allow"
 echo "every include is allowed"
 
-# expect_refused WHAT FILE LINE: a scratch copy with LINE added to FILE must
-# fail the check, naming FILE.
+# scratch_tree FILE LINE: a copy of the tree's sources and its table, with
+# LINE added to FILE.
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quindle-includes.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
-expect_refused() {
-  local tree=$scratch/tree output
+tree=$scratch/tree
+scratch_tree() {
   rm -rf "$tree"
   mkdir "$tree"
-  tar -C "$source_dir" --exclude='./build*' --exclude=./.git -cf - . | tar -C "$tree" -xf -
-  mkdir -p "$(dirname "$tree/$2")"
-  printf '%s\n' "$3" >>"$tree/$2"
+  { sources "$source_dir"; printf '%s\0' docs/architecture.md; } |
+    tar -C "$source_dir" --null -T - -cf - | tar -C "$tree" -xf -
+  mkdir -p "$(dirname "$tree/$1")"
+  printf '%s\n' "$2" >>"$tree/$1"
+}
+# expect_refused WHAT FILE LINE: the scratch copy must fail the check, naming FILE.
+expect_refused() {
+  local output
+  scratch_tree "$2" "$3"
   if output=$(check "$tree"); then
     fail "$1: not refused"
   fi
@@ -102,4 +110,12 @@ echo "== scratch copies with one bad include"
 expect_refused "physics including the shell" physics/ball.cpp '#include "app/shell.h"'
 expect_refused "SDL in the game" game/scene.cpp '#include <SDL2/SDL.h>'
 expect_refused "a folder without a row" extra/extra.cpp '#include "math/vector3.h"'
+
+# A build folder of any name (cmake -B b) holds CMake's own test sources,
+# which are not the game's.
+echo "== a scratch copy with a build folder in the tree"
+scratch_tree b/CMakeFiles/3.25.1/CompilerIdCXX/CMakeCXXCompilerId.cpp '#include "nothing/here.h"'
+: >"$tree/b/CMakeCache.txt"
+output=$(check "$tree") || fail "a build folder's sources were read: $output"
+echo "its sources are not read"
 echo "include graph test passed"

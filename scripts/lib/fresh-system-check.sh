@@ -8,7 +8,7 @@
 # user who is not root and checks that its window is drawn; and it checks
 # that every packaged file the drawing game has open came with the package,
 # not with the X server or the tools.
-#   bash fresh-system-check.sh        (in the folder with quindle-golf_*.deb)
+#   bash fresh-system-check.sh   (in a folder with quindle-golf_*.deb and xvfb.sh)
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 
@@ -80,7 +80,9 @@ EOF
 chmod 755 /tmp/play.sh
 
 echo "== the game under Xvfb, started by the user player"
-as_player xvfb-run -a -s "-screen 0 1024x768x24" /tmp/play.sh || fail "the game under Xvfb"
+install -m 644 xvfb.sh /tmp/xvfb.sh
+# shellcheck disable=SC2016  # expanded by the player's shell
+as_player bash -c 'source /tmp/xvfb.sh && xvfb_exec /tmp/play.sh' || fail "the game under Xvfb"
 
 # Every file the game had open that a package owns comes from a package that
 # was there before the X server and the tools (on a merged /usr, dpkg may
