@@ -585,8 +585,8 @@ bool backBufferHas(int x, int y) {
     if (x < 0 || y < 0) {
         return false;
     }
-    for (const unsigned char mark :
-         {static_cast<unsigned char>(0x00), static_cast<unsigned char>(0xFF)}) {
+    constexpr unsigned char marks[] = {0x00, 0xFF};
+    for (const unsigned char mark : marks) {
         unsigned char pixel[4] = {mark, mark, mark, mark};
         glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
         for (const unsigned char channel : pixel) {
