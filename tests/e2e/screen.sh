@@ -35,9 +35,20 @@ start_game() {
   (cd "$(dirname "$1")" && XDG_STATE_HOME="$shots/state" LP_NUM_THREADS=2 exec "$@") &
   pid=$!
   trap 'kill "$pid" 2>/dev/null || true' EXIT
-  window=$(timeout 10 xdotool search --sync --name '^Quindle Golf$' | head -n 1) ||
-    fail "no game window"
+  local _
+  for _ in $(seq 100); do
+    game_window && break
+    sleep 0.1
+  done
+  game_window || fail "no game window"
   geometry
+}
+# game_window: sets window to the game's window, searched by the game's pid
+# so that the window of a game that has just ended is never taken for it;
+# false while there is none, or while a window going away breaks the search.
+game_window() {
+  window=$(xdotool search --pid "$pid" --name '^Quindle Golf$' 2>/dev/null | head -n 1) &&
+    [ -n "$window" ]
 }
 # geometry: X, Y, WIDTH and HEIGHT of the game's window now.
 geometry() {

@@ -56,6 +56,14 @@ wait_for_end() {
   wait "$pid" || status=$?
 }
 
+# The game's window, once it is there: the search is by the game's pid, so
+# that a window of a game that has just ended is never taken for it, and is
+# tried again when a window that goes away meanwhile breaks it.
+game_window() {
+  window=$(xdotool search --pid "$pid" --name '^Quindle Golf$' 2>/dev/null | head -n 1) &&
+    [ -n "$window" ]
+}
+
 # Starts the game as at a first run, with a state folder of its own; sets
 # pid and window, and keeps the pid in the work folder so that a scenario
 # that fails leaves no game behind.
@@ -64,8 +72,7 @@ start_game() {
   (cd "$work" && XDG_STATE_HOME="$work/state" exec "$game" 2>>"$work/stderr") &
   pid=$!
   echo "$pid" >"$work/pid"
-  window=$(timeout 15 xdotool search --sync --name '^Quindle Golf$' | head -n 1) ||
-    fail "no window named \"Quindle Golf\" appeared"
+  poll 150 game_window || fail "no window named \"Quindle Golf\" appeared"
 }
 
 # Returns once two pictures of the game's window a third of a second apart
@@ -267,6 +274,8 @@ managing() {
 under_a_window_manager() {
   openbox >/dev/null 2>&1 &
   local manager=$!
+  # shellcheck disable=SC2064  # the manager of this scenario, now
+  trap "kill $manager 2>/dev/null || true" EXIT
   poll 100 managing || fail "openbox did not start"
   huge_window ""
   huge_window 0.3
@@ -300,8 +309,8 @@ run_scenarios() {
     (set -e; "$scenario")
     result=$?
     set -e
-    if [ -f "$work/pid" ]; then
-      kill -KILL "$(cat "$work/pid")" 2>/dev/null || true
+    if [ -f "$work/pid" ] && kill -KILL "$(cat "$work/pid")" 2>/dev/null; then
+      timeout 5 tail --pid="$(cat "$work/pid")" -f /dev/null || true
     fi
     if [ "$result" -eq 0 ]; then
       echo "ok: $scenario ($((SECONDS - started)) s)"
