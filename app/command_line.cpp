@@ -20,15 +20,22 @@ constexpr const char* usage =
     "Controls:\n"
     "  Left, Right        turn the view and the putter (on release)\n"
     "  Up, Down           move the view nearer or farther (on release)\n"
+    "  W, Page Up         swing the putter one step up (on release)\n"
+    "  S, Page Down, Space  swing it one step down (on release); at the bottom\n"
+    "                     of its swing, the next step strikes the ball\n"
     "  left mouse button  press, then move the mouse: each press-and-move swings\n"
-    "                     the putter one step; at the bottom of its swing it\n"
-    "                     strikes the ball\n"
+    "                     the putter one step, up or down, as the keys do\n"
+    "  R                  start the round again from the tee\n"
     "  P                  show or hide the path of the next stroke (shown at the\n"
     "                     start) in place of the aim line\n"
     "  F1, H              show or hide the controls on screen\n"
     "  M                  turn the sound off or on; the next run starts as you left it\n"
     "  V                  watch your best round; any key or click stops it\n"
-    "  Esc, or closing the window, quits.\n"
+    "  F11, Alt+Enter     fullscreen, or back to the window\n"
+    "  Esc                quit; once a stroke is played, press it twice\n"
+    "  A gamepad: the D-pad or the left stick as the arrows, A as S, Y as W,\n"
+    "  Start as F1 and Back as Esc.\n"
+    "Closing the window quits at once.\n"
     "\n"
     "Options:\n"
     "  --mute     start with the sound off, for this run\n"
@@ -42,7 +49,8 @@ constexpr const char* usage =
     "Every won round is kept as a replay in $XDG_STATE_HOME/quindle-golf/\n"
     "(~/.local/state/quindle-golf/ by default): last-round.replay, and\n"
     "best-round.replay for the best. Send one to anyone: quindle-golf --verify\n"
-    "checks its score and quindle-golf --replay shows it.\n";
+    "checks its score and quindle-golf --replay shows it. The window's size and\n"
+    "whether it was fullscreen are kept there too, in settings.\n";
 
 // An argument as it can be shown on a terminal: bytes outside printable
 // ASCII (an escape sequence, say) written as \xHH and a backslash doubled, so

@@ -67,9 +67,10 @@ extern BallMover* mover;
 // forgotten by redrawWindow, which the setup, a win and the window system's
 // repaint call), the round's strokes and the best round
 // (game/scorecard.cpp, resetScorecard), what the overlay shows
-// (game/overlay.cpp: useTextRenderer, startOverlay, releaseOverlayTextures)
-// and what sounds (game/sounds.cpp: useSoundPlayer, the mute, the ball in
-// play, resetSounds).
+// (game/overlay.cpp: useTextRenderer, startOverlay, releaseOverlayTextures),
+// what sounds (game/sounds.cpp: useSoundPlayer, the mute, the ball in play,
+// resetSounds) and the next stroke's preview, shown or hidden, with its last
+// flight (game/stroke_preview.cpp, resetStrokePreview).
 
 // Shows the "OpenGL Error" box for a non-zero code and tells whether it did.
 bool reportGlError(GLenum code);

@@ -1,6 +1,7 @@
 #include "game/overlay.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <GL/gl.h>
 
@@ -31,14 +32,16 @@ const char* const replayBanner = "Replay \u2013 any key or click stops it";
 const char* const helpLines[] = {
     "Left, Right arrows: turn the view and putter",
     "Up, Down arrows: view nearer or farther",
-    "Mouse: press and move to swing the putter,",
-    "up or down. At the bottom of the swing,",
-    "press and move once more to strike.",
+    "W or S, Space: swing the putter up or down;",
+    "at the bottom of the swing, again strikes.",
+    "Mouse: press and move up or down, the same.",
+    "Gamepad: D-pad, A down, Y up, Start: help",
     "Rest the ball on the black cup to win.",
     "P: show or hide the next stroke's path",
-    "V: watch your best round",
-    "M: sound off or on",
-    "F1 or H: close this help      Esc: quit",
+    "R: start again     V: watch your best round",
+    "M: sound off or on  F11: fullscreen",
+    "F1 or H: close this help",
+    "Esc: quit (twice once you have played)",
 };
 constexpr std::size_t helpLineCount = sizeof helpLines / sizeof helpLines[0];
 
@@ -208,9 +211,15 @@ void drawBox(const Box& box, int left, int top) {
     }
 }
 
+// On a high-density desktop the limits are as many times larger as its
+// pixels are smaller, so that the text keeps its size and gains sharpness.
 int textSize(int width, int height) {
-    return std::clamp(std::min(width, height) / sidePerTextSize, smallestTextSize,
-                      largestTextSize);
+    const double scale = platform().pixelScale();
+    const auto scaled = [scale](int size) {
+        return static_cast<int>(std::lround(size * scale));
+    };
+    return std::clamp(std::min(width, height) / sidePerTextSize, scaled(smallestTextSize),
+                      scaled(largestTextSize));
 }
 
 }  // namespace

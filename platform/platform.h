@@ -99,6 +99,8 @@ public:
     // The window's size when it does not cover the desktop: its size now, or
     // the size it goes back to.
     virtual WindowSize windowedSize() const = 0;
+    // Drawable pixels per logical unit of the desktop: 2 on a desktop at 200 %.
+    virtual double pixelScale() const = 0;
 
     // Removes at most one pending event and tells whether it took one. A
     // posted quit is taken after it was posted; input still pending may come

@@ -1,6 +1,7 @@
 #include "platform/sdl_platform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -97,6 +98,10 @@ std::uint32_t packPosition(int x, int y) {
 // The largest side the game draws at, whatever the context could do.
 constexpr int largestDrawableSide = 8192;
 
+// The dots per inch of a desktop at 100 %, and the most it is scaled by.
+constexpr double baseDpi = 96;
+constexpr double largestDesktopScale = 4;
+
 // Whether the environment variable is set to something.
 bool environmentNames(const char* name) {
     const char* value = std::getenv(name);
@@ -104,6 +109,28 @@ bool environmentNames(const char* name) {
 }
 
 }  // namespace
+
+double desktopScaleOf(const std::string& resources) {
+    // GTK, Qt and the desktops' settings read and write the same line.
+    const std::string name = "Xft.dpi:";
+    std::size_t at = 0;
+    while (at < resources.size() && resources.compare(at, name.size(), name) != 0) {
+        const std::size_t newline = resources.find('\n', at);
+        at = newline == std::string::npos ? resources.size() : newline + 1;
+    }
+    if (at >= resources.size()) {
+        return 1;
+    }
+    const std::string value = resources.substr(at + name.size(), 16);
+    char* end = nullptr;
+    const double dpi = std::strtod(value.c_str(), &end);
+    if (end == value.c_str() || !std::isfinite(dpi)) {
+        return 1;
+    }
+    // In quarter steps, as desktops offer it: a dpi a little off 96 is 100 %.
+    const double quarters = std::round(dpi / baseDpi * 4) / 4;
+    return std::clamp(quarters, 1.0, largestDesktopScale);
+}
 
 SdlPlatform::~SdlPlatform() {
     for (SDL_GameController* controller : controllers) {
@@ -202,12 +229,20 @@ bool SdlPlatform::createWindow(const WindowSpec& windowSpec) {
         widest = std::min(widest, usable.w);
         tallest = std::min(tallest, usable.h);
     }
-    windowed = {std::clamp(windowSpec.width, 1, widest), std::clamp(windowSpec.height, 1, tallest)};
-    window = SDL_CreateWindow(windowSpec.title, windowSpec.x, windowSpec.y, windowed.width,
-                              windowed.height, flags);
+    window = SDL_CreateWindow(windowSpec.title, windowSpec.x, windowSpec.y,
+                              std::clamp(windowSpec.width, 1, widest),
+                              std::clamp(windowSpec.height, 1, tallest), flags);
     if (window == nullptr) {
         return fail(std::string("SDL_CreateWindow: ") + SDL_GetError());
     }
+    // Where SDL leaves the desktop's scale to the program, the window is
+    // sized in the desktop's logical units all the same, before it is shown.
+    windowScale = desktopScaleOf(x11Resources());
+    const auto scaled = [this](int side, int limit) {
+        return std::clamp(static_cast<int>(std::lround(side * windowScale)), 1, limit);
+    };
+    SDL_SetWindowSize(window, scaled(windowSpec.width, widest), scaled(windowSpec.height, tallest));
+    noteWindowedSize();
     setIcon(windowSpec.icon);
     SDL_ShowWindow(window);
     // Shown at its own size first, so that the window manager has that size
@@ -309,7 +344,35 @@ void SdlPlatform::noteWindowedSize() {
     if ((state & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) {
         return;
     }
-    SDL_GetWindowSize(window, &windowed.width, &windowed.height);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    windowed = {static_cast<int>(std::lround(width / windowScale)),
+                static_cast<int>(std::lround(height / windowScale))};
+}
+
+double SdlPlatform::pixelScale() const {
+    int width = 0;
+    int height = 0;
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
+    if (width <= 0 || drawableWidth <= 0) {
+        return windowScale;
+    }
+    return windowScale * drawableWidth / width;
+}
+
+// The X server's resource string (what xrdb loads), where the window is on X11.
+std::string SdlPlatform::x11Resources() const {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return "";
+    }
+    const char* resources = XResourceManagerString(info.info.x11.display);
+    return resources != nullptr ? resources : "";
 }
 
 void SdlPlatform::openOrCloseController(const SDL_Event& sdlEvent) {
@@ -522,8 +585,8 @@ bool backBufferHas(int x, int y) {
     if (x < 0 || y < 0) {
         return false;
     }
-    for (const unsigned char mark :
-         {static_cast<unsigned char>(0x00), static_cast<unsigned char>(0xFF)}) {
+    constexpr unsigned char marks[] = {0x00, 0xFF};
+    for (const unsigned char mark : marks) {
         unsigned char pixel[4] = {mark, mark, mark, mark};
         glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
         for (const unsigned char channel : pixel) {

@@ -9,6 +9,10 @@
 
 #include <vector>
 
+// The desktop's scale, 1 to 4 in quarter steps, from an X resource string
+// ("Xft.dpi: 192" is 2); 1 without a readable Xft.dpi.
+double desktopScaleOf(const std::string& resources);
+
 struct SDL_Window;
 struct _SDL_GameController;
 struct SDL_ControllerAxisEvent;
@@ -40,6 +44,7 @@ public:
     // The last size the window had by itself: not fullscreen, maximised or
     // minimised.
     WindowSize windowedSize() const override;
+    double pixelScale() const override;
 
     // Moves everything SDL has queued into the platform's own bounded queue
     // (see EventQueue: pointer moves collapse, a close request and the quit
@@ -102,6 +107,7 @@ private:
     // Our event for an SDL event just removed from SDL's queue, into ours.
     void enqueue(const SDL_Event& sdlEvent);
     void noteWindowedSize();
+    std::string x11Resources() const;
     // A gamepad plugged in is opened, one pulled out closed.
     void openOrCloseController(const SDL_Event& sdlEvent);
     Event translateStick(const SDL_ControllerAxisEvent& axis);
@@ -123,6 +129,10 @@ private:
     int largestHeight = 8192;
     std::uint32_t quitEventType = 0;
     WindowSize windowed;
+    // Window units per logical unit: the desktop's scale where SDL leaves it
+    // to the program (X11), 1 where SDL scales (the drawable then has more
+    // pixels than the window has units).
+    double windowScale = 1;
     bool controllersStarted = false;
     std::vector<_SDL_GameController*> controllers;
     // Which way the left stick is pushed on each axis: -1, 0 or 1.

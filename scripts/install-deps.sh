@@ -4,6 +4,7 @@
 #   scripts/install-deps.sh play      what building and running the game needs
 #   scripts/install-deps.sh package   that, plus what making the Debian package needs
 #   scripts/install-deps.sh test      all that, plus the test, benchmark and fuzzing tools
+#   scripts/install-deps.sh bench     all that, plus the load that the loaded benchmarks run beside
 # With --missing first, it only prints the packages it would install, one a line.
 set -euo pipefail
 
@@ -32,12 +33,18 @@ test_packages=(
   desktop-file-utils appstream man-db lintian mandoc shellcheck
   sox
 )
+# bench/rolling_redraw.sh -l runs the game beside stress-ng.
+bench_packages=(
+  stress-ng
+)
 
 case "${1:-play}" in
   play) wanted=("${play_packages[@]}") ;;
   package) wanted=("${play_packages[@]}" "${package_packages[@]}") ;;
   test) wanted=("${play_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 [play|package|test]" >&2; exit 2 ;;
+  bench) wanted=("${play_packages[@]}" "${package_packages[@]}" "${test_packages[@]}"
+                 "${bench_packages[@]}") ;;
+  *) echo "usage: $0 [play|package|test|bench]" >&2; exit 2 ;;
 esac
 
 # One question to dpkg for all of them keeps a start with nothing to install quick.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes docs/screenshot.png: the game at the tee under Xvfb, after the ball
-# has settled, with the scorecard, the aim line and the help hint. Builds the
-# game first.
+# has settled, with the scorecard, the next stroke's path and its words, and
+# the help hint. Builds the game first.
 set -euo pipefail
 # shellcheck source=scripts/lib/xvfb.sh
 source "$(dirname "$0")/lib/xvfb.sh"

@@ -455,4 +455,29 @@ TEST(SdlPlatformDisplay, RefusesToRunInvisiblyWhenNoDisplayIsFound) {
         << platform.lastError();
 }
 
+TEST(SdlPlatformScale, TheDesktopsScaleComesFromItsXftDpi) {
+    struct Case {
+        const char* resources;
+        double scale;
+    };
+    const Case cases[] = {
+        {"", 1},
+        {"Xft.dpi:\t96\n", 1},
+        {"Xft.antialias:\t1\nXft.dpi:\t192\nXft.hinting:\t1\n", 2},
+        {"Xft.dpi: 144", 1.5},
+        {"Xft.dpi:\t120.5\n", 1.25},
+        {"Xft.dpi:\t100\n", 1},
+        {"Xft.dpi:\t48\n", 1},
+        {"Xft.dpi:\t9999\n", 4},
+        {"Xft.dpi:\tlarge\n", 1},
+        {"Xft.dpi:\tnan\n", 1},
+        {"Xft.dpi:\tinf\n", 1},
+        {"myXft.dpi:\t192\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resources);
+        EXPECT_EQ(desktopScaleOf(c.resources), c.scale);
+    }
+}
+
 }  // namespace

@@ -3,20 +3,16 @@
 # strokes with the arrows, W and S, up to the win, whose result shows over
 # the scene behind the box; Esc once asks and twice quits. Then, under a
 # window manager, F11 and Alt+Enter take the window to fullscreen and back,
-# and the next run opens as the last one ended.
+# and the next run opens as the last one ended; on a desktop at 150 % the
+# window and its text are half as many pixels again.
 #   tests/e2e/controls_test.sh GAME SEND_CLOSE [SHOTS_DIR]
 set -euo pipefail
 
-# shellcheck source=scripts/lib/xvfb.sh
-source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
-run_in_own_xvfb "$@"
-
 # shellcheck source=tests/e2e/screen.sh
 source "$(dirname "$(realpath "$0")")/screen.sh"
+screen_test 3 "$@"
 game=$(realpath "$1")
 send_close=$(realpath "$2")
-shots=$(realpath "${3:-$(mktemp -d)}")
-mkdir -p "$shots"
 
 # keys KEY COUNT: COUNT presses and releases of the key, each a frame apart
 # at least.
@@ -153,4 +149,28 @@ grep -qx "window-width=400" "$shots/state/quindle-golf/settings" ||
   fail "the window's size is not kept: $(cat "$shots/state/quindle-golf/settings")"
 kill "$manager"
 wait "$manager" 2>/dev/null || true
+trap - EXIT
+
+echo "== a desktop at 150 %: 400 x 400 of its units, the text as large and sharper"
+# The X server forgets the root window's properties when its last client
+# goes: a client that watches the property holds it for the test.
+xprop -root -spy RESOURCE_MANAGER >/dev/null &
+holder=$!
+trap 'kill "$holder" 2>/dev/null || true' EXIT
+sleep 0.5
+xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	144"
+start_game "$game"
+# (The test's screen, 1024 x 768, has room for 150 % but not for 200 %.)
+[ "${WIDTH}x$HEIGHT" = 600x600 ] || fail "window is ${WIDTH}x$HEIGHT at 150 %"
+until_club tee150 present || fail "no club at the tee at 150 %"
+# About 140 white pixels at 100 %; the letters grow in both directions.
+# shellcheck disable=SC2016
+letters=$(pixels_like tee150 180 120 '$3 > 230 && $4 > 230 && $5 > 230')
+[ "$letters" -gt 250 ] || fail "the scorecard's text did not grow: $letters white pixels"
+close_game "$send_close"
+grep -qx "window-width=400" "$shots/state/quindle-golf/settings" ||
+  fail "the window's size is not kept in the desktop's units: $(cat "$shots/state/quindle-golf/settings")"
+xprop -root -remove RESOURCE_MANAGER
+kill "$holder"
+trap - EXIT
 echo "controls test passed; screenshots in $shots"

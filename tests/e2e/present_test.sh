@@ -8,14 +8,10 @@
 # Run from the folder where club.bmp is.
 set -euo pipefail
 
-# shellcheck source=scripts/lib/xvfb.sh
-source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
-run_in_own_xvfb "$@"
-
 # shellcheck source=tests/e2e/screen.sh
 source "$(dirname "$(realpath "$0")")/screen.sh"
+screen_test 2 "$@"
 round_frames=$(realpath "$1")
-shots=$(realpath "${2:-$(mktemp -d)}")
 # Frames within the drop, the roll onto the ramp, the climb and the mound.
 shot_frames=(30 250 430 560)
 

@@ -7,17 +7,12 @@
 #   tests/e2e/redraw_test.sh GAME SEND_CLOSE COVER_WINDOW [SHOTS_DIR]
 set -euo pipefail
 
-# shellcheck source=scripts/lib/xvfb.sh
-source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
-run_in_own_xvfb "$@"
-
 # shellcheck source=tests/e2e/screen.sh
 source "$(dirname "$(realpath "$0")")/screen.sh"
+screen_test 4 "$@"
 game=$(realpath "$1")
 send_close=$(realpath "$2")
 cover_window=$(realpath "$3")
-shots=$(realpath "${4:-$(mktemp -d)}")
-mkdir -p "$shots"
 
 start_game "$game"
 
@@ -28,44 +23,32 @@ cover() {
   read -r _ <&"${COVER[0]}"
   shot "$1"
   wait "$COVER_PID"
-  sleep 0.5
 }
-# same SHOT SHOT WHAT: the window's pixels are the same in both, but for the
-# text over the scene, which changes on its own (the hint goes, a win counts).
-same() {
-  local count
-  count=$(scene_differing "$1" "$2")
-  [ "$count" = 0 ] || fail "$3: $count pixels of $2 differ from $1"
-}
+# The window's pixels are then the same as before, but for the text over the
+# scene, which changes on its own (the hint goes, a win counts): until_same
+# waits for the game to have drawn them again.
 
 until_club tee present || fail "no club at the tee"
-sleep 2
-shot still
+until_settled still
 expect still 200 200 255,255,255 "the ball at the centre of the view"
 
 echo "== covered by another window and uncovered"
 cover covered
 expect covered 200 200 255,0,255 "the covering window"
-shot uncovered
-same still uncovered "uncovered"
+until_same still uncovered "uncovered"
 
 echo "== resized"
 xdotool windowsize "$window" 600 450
-sleep 1
-geometry
-[ "${WIDTH}x$HEIGHT" = 600x450 ] || fail "window is ${WIDTH}x$HEIGHT"
-shot resized
+until_size 600x450
+until_settled resized
 # The picture at the new size, against the same picture drawn again after an
 # expose of the whole window.
 cover covered_resized
-shot redrawn_resized
-same resized redrawn_resized "resized"
+until_same resized redrawn_resized "resized"
 expect resized 300 225 255,255,255 "the ball at the centre of the larger view"
 xdotool windowsize "$window" 400 400
-sleep 1
-geometry
-shot resized_back
-same still resized_back "resized back"
+until_size 400x400
+until_same still resized_back "resized back"
 
 echo "== the golden round to the hole and the win box"
 # stroke TURNS RAISES: arrow releases (left, or right for a negative count),
@@ -112,9 +95,17 @@ for _ in $(seq 50); do
 done
 [ -n "$box" ] || fail "no win box"
 # A box of the game's window, over it; the frame behind it shows the club at
-# the ball on the hole and the round's result above them.
-sleep 0.5
-shot win_box
+# the ball on the hole and the round's result above them, once drawn.
+# shellcheck disable=SC2016
+behind_the_box_drawn() {
+  shot win_box
+  [ "$(grey_pixels win_box 190)" -gt 20 ] &&
+    [ "$(pixels_like win_box "$WIDTH" 110 '$3 > 230 && $4 > 230 && $5 > 230')" -gt 280 ]
+}
+for _ in $(seq 50); do
+  behind_the_box_drawn && break
+  sleep 0.2
+done
 box_geometry=$(xdotool getwindowgeometry --shell "$box")
 box_x=$(($(sed -n 's/^X=//p' <<<"$box_geometry") + $(sed -n 's/^WIDTH=//p' <<<"$box_geometry") / 2 - X))
 box_y=$(($(sed -n 's/^Y=//p' <<<"$box_geometry") + $(sed -n 's/^HEIGHT=//p' <<<"$box_geometry") / 2 - Y))
@@ -127,9 +118,7 @@ fi
   fail "no result over the scene, beside the scorecard"
 xdotool key --window "$box" Return
 # The new round: the ball drops from the start point and rests at the tee.
-sleep 3
-shot new_round
-same still new_round "after the win box"
+until_same still new_round "after the win box"
 
 close_game "$send_close"
 echo "redraw test passed; screenshots in $shots"

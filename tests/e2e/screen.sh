@@ -1,8 +1,25 @@
-# shellcheck shell=bash disable=SC2154  # shots is the caller's
-# Helpers of the end-to-end tests that play the game in the X server they
-# run in and look at its screen. The caller sets shots (the folder for
-# screenshots); start_game sets pid, window (the game's window id) and X, Y,
-# WIDTH, HEIGHT (its geometry).
+# shellcheck shell=bash
+# Helpers of the end-to-end tests that play the game in an X server of their
+# own and look at its screen. A test starts with
+#   source "$(dirname "$(realpath "$0")")/screen.sh"
+#   screen_test N "$@"
+# which runs it again in its own Xvfb and sets shots (the folder for
+# screenshots: argument N, or a new scratch folder); start_game sets pid,
+# window (the game's window id) and X, Y, WIDTH, HEIGHT (its geometry).
+
+# shellcheck source=scripts/lib/xvfb.sh
+source "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/../../scripts/lib/xvfb.sh"
+
+# screen_test N ARGUMENTS...: the calling test again in an X server of its
+# own, with the same arguments; inside it, shots is argument N made absolute
+# (made if missing), or a scratch folder when the test was given fewer.
+screen_test() {
+  local position=$1
+  shift
+  run_in_own_xvfb "$@"
+  shots=$(realpath "${!position:-$(mktemp -d)}")
+  mkdir -p "$shots"
+}
 
 fail() {
   echo "FAIL: $*" >&2
@@ -18,9 +35,20 @@ start_game() {
   (cd "$(dirname "$1")" && XDG_STATE_HOME="$shots/state" LP_NUM_THREADS=2 exec "$@") &
   pid=$!
   trap 'kill "$pid" 2>/dev/null || true' EXIT
-  window=$(timeout 10 xdotool search --sync --name '^Quindle Golf$' | head -n 1) ||
-    fail "no game window"
+  local _
+  for _ in $(seq 100); do
+    game_window && break
+    sleep 0.1
+  done
+  game_window || fail "no game window"
   geometry
+}
+# game_window: sets window to the game's window, searched by the game's pid
+# so that the window of a game that has just ended is never taken for it;
+# false while there is none, or while a window going away breaks the search.
+game_window() {
+  window=$(xdotool search --pid "$pid" --name '^Quindle Golf$' 2>/dev/null | head -n 1) &&
+    [ -n "$window" ]
 }
 # geometry: X, Y, WIDTH and HEIGHT of the game's window now.
 geometry() {
@@ -107,6 +135,44 @@ swing_step() {
   xdotool mousemove --window "$window" 200 200 mousedown 1 \
     mousemove --window "$window" 200 "$to" mouseup 1
   sleep 0.2
+}
+
+# until_settled SHOT: takes the shot until two a third of a second apart show
+# the same scene (the rows between the text, which changes on its own);
+# fails after 10 s.
+until_settled() {
+  shot "$1"
+  for _ in $(seq 30); do
+    sleep 0.33
+    shot "$1-next"
+    if [ "$(scene_differing "$1" "$1-next")" = 0 ]; then
+      return 0
+    fi
+    mv "$shots/$1-next.png" "$shots/$1.png"
+  done
+  fail "$1: the picture did not settle within 10 s"
+}
+# until_same REFERENCE SHOT WHAT: takes the shot until its scene is the
+# reference's; fails after 10 s, naming what was to be the same.
+until_same() {
+  local count
+  for _ in $(seq 50); do
+    shot "$2"
+    count=$(scene_differing "$1" "$2")
+    [ "$count" = 0 ] && return 0
+    sleep 0.2
+  done
+  fail "$3: $count pixels of $2 differ from $1"
+}
+# until_size WIDTHxHEIGHT: waits up to 10 s for the window to have the size;
+# sets X, Y, WIDTH and HEIGHT.
+until_size() {
+  for _ in $(seq 100); do
+    geometry
+    [ "${WIDTH}x$HEIGHT" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "window is ${WIDTH}x$HEIGHT, not $1"
 }
 
 # until_club SHOT present|absent: takes the shot again and again, for up to

@@ -7,16 +7,11 @@
 #   tests/e2e/sound_test.sh GAME SEND_CLOSE [SHOTS_DIR]
 set -euo pipefail
 
-# shellcheck source=scripts/lib/xvfb.sh
-source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
-run_in_own_xvfb "$@"
-
 # shellcheck source=tests/e2e/screen.sh
 source "$(dirname "$(realpath "$0")")/screen.sh"
+screen_test 3 "$@"
 game=$(realpath "$1")
 send_close=$(realpath "$2")
-shots=$(realpath "${3:-$(mktemp -d)}")
-mkdir -p "$shots"
 work=$(mktemp -d)
 played=$work/played.raw
 

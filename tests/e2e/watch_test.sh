@@ -7,17 +7,12 @@
 #   tests/e2e/watch_test.sh GAME SEND_CLOSE REPLAY [SHOTS_DIR]
 set -euo pipefail
 
-# shellcheck source=scripts/lib/xvfb.sh
-source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
-run_in_own_xvfb "$@"
-
 # shellcheck source=tests/e2e/screen.sh
 source "$(dirname "$(realpath "$0")")/screen.sh"
+screen_test 4 "$@"
 game=$(realpath "$1")
 send_close=$(realpath "$2")
 replay=$(realpath "$3")
-shots=$(realpath "${4:-$(mktemp -d)}")
-mkdir -p "$shots"
 # keep_best: the replay as the best round of the game's state folder, which
 # start_game makes new at each start; the game reads it when V is pressed.
 keep_best() {

@@ -9,6 +9,8 @@
 # pointer moves, a close after the window was made 32767 x 32767 at rest or
 # while the ball rolls (with and without a window manager), and SIGTERMs sent
 # while it ends. A resize while the ball rolls must reach the scene at once.
+# Each scenario is a function, run from the list at the end, which reports
+# every one and fails if any did.
 set -euo pipefail
 # shellcheck source=scripts/lib/xvfb.sh
 source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
@@ -23,6 +25,18 @@ unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 fail() {
   echo "FAIL: $*" >&2
   exit 1
+}
+
+# poll TENTHS COMMAND...: runs the command every tenth of a second until it
+# succeeds; false after TENTHS tries.
+poll() {
+  local tries=$1
+  shift
+  for _ in $(seq "$tries"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 # Waits up to five seconds for the game to end; sets status to its exit
@@ -42,99 +56,24 @@ wait_for_end() {
   wait "$pid" || status=$?
 }
 
+# The game's window, once it is there: the search is by the game's pid, so
+# that a window of a game that has just ended is never taken for it, and is
+# tried again when a window that goes away meanwhile breaks it.
+game_window() {
+  window=$(xdotool search --pid "$pid" --name '^Quindle Golf$' 2>/dev/null | head -n 1) &&
+    [ -n "$window" ]
+}
+
 # Starts the game as at a first run, with a state folder of its own; sets
-# pid and window.
+# pid and window, and keeps the pid in the work folder so that a scenario
+# that fails leaves no game behind.
 start_game() {
   rm -rf "$work/state"
   (cd "$work" && XDG_STATE_HOME="$work/state" exec "$game" 2>>"$work/stderr") &
   pid=$!
-  window=$(timeout 15 xdotool search --sync --name '^Quindle Golf$' | head -n 1) ||
-    fail "no window named \"Quindle Golf\" appeared"
+  echo "$pid" >"$work/pid"
+  poll 150 game_window || fail "no window named \"Quindle Golf\" appeared"
 }
-
-if ! in_own_xvfb; then
-  echo "== without a display"
-  status=0
-  env -u DISPLAY "$game" >"$work/out" 2>"$work/err" || status=$?
-  [ "$status" -ne 0 ] || fail "the game ran without a display and ended with status 0"
-  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "expected one line on stderr, got: $(cat "$work/err")"
-  grep -q "no display found" "$work/err" || fail "unclear reason: $(cat "$work/err")"
-  echo "status $status: $(cat "$work/err")"
-
-  rm -rf "$work"
-  run_in_own_xvfb "$@"
-fi
-
-echo "== the window, closed by the window manager's close request"
-start_game
-geometry=$(xwininfo -id "$window")
-for expected in "Absolute upper-left X:  100" "Absolute upper-left Y:  100" \
-                "Width: 400" "Height: 400"; do
-  grep -q "$expected" <<<"$geometry" || fail "expected \"$expected\" in: $geometry"
-done
-icon=$(xprop -id "$window" _NET_WM_ICON)
-grep -q "Icon (64 x 64)" <<<"$icon" || fail "the window has no 64 x 64 icon: ${icon:0:200}"
-sleep 1
-kill -0 "$pid" 2>/dev/null || fail "the game ended on its own: $(cat "$work/stderr")"
-"$send_close" "$window"
-wait_for_end
-[ "$status" -eq 0 ] || fail "closing the window gave status $status: $(cat "$work/stderr")"
-echo "closed with status 0"
-
-echo "== the window, ended by SIGTERM"
-start_game
-sleep 0.5
-kill -TERM "$pid"
-wait_for_end
-[ "$status" -eq 0 ] || fail "SIGTERM gave status $status: $(cat "$work/stderr")"
-echo "ended with status 0"
-
-echo "== Escape"
-start_game
-sleep 1
-xdotool windowfocus --sync "$window"
-# The key going down closes: the window may be gone before a key-up.
-xdotool keydown --window "$window" Escape
-wait_for_end
-[ "$status" -eq 0 ] || fail "Escape gave status $status: $(cat "$work/stderr")"
-echo "ended with status 0"
-
-echo "== one close sent while the ball rolls"
-start_game
-sleep 1
-for to in 250 250 250; do  # two swing steps down and the strike
-  xdotool mousemove --window "$window" 200 200 mousedown 1 \
-    mousemove --window "$window" 200 "$to" mouseup 1
-  sleep 0.2
-done
-"$send_close" "$window"
-sleep 0.2
-kill -0 "$pid" 2>/dev/null || fail "the game ended while the ball rolled"
-wait_for_end
-[ "$status" -eq 0 ] || fail "the close while the ball rolled gave status $status"
-echo "ended with status 0 once the ball rested"
-
-echo "== a flood of pointer moves, then a close"
-start_game
-sleep 1
-rss() { awk '/VmRSS/ { print $2 }' "/proc/$pid/status"; }
-before=$(rss)
-awk -v w="$window" 'BEGIN {
-  for (i = 0; i < 20000; i++)
-    printf "mousemove --window %s %d %d\n", w, 20 + i % 360, 20 + (i * 7) % 360
-}' | xdotool -
-after=$(rss)
-"$send_close" "$window"
-wait_for_end
-[ "$status" -eq 0 ] || fail "the close after the flood gave status $status"
-[ "$waited" -le 20 ] || fail "the close after the flood took $waited tenths of a second"
-# AddressSanitizer holds freed memory back for a while, so its build's
-# resident memory says nothing about the game's.
-if [ -z "${ASAN_OPTIONS:-}" ]; then
-  [ $((after - before)) -le 10240 ] || fail "resident memory grew from $before to $after kB"
-fi
-echo "ended with status 0, $waited tenths of a second after the close;" \
-  "resident $before -> $after kB"
 
 # Returns once two pictures of the game's window a third of a second apart
 # are the same: the ball has settled. Fails after ten seconds.
@@ -150,13 +89,22 @@ until_still() {
   fail "the picture did not settle within ten seconds"
 }
 
-# Two swing steps down and the strike: the ball rolls for about a second.
+# Whether the window's picture differs from the one in the file.
+picture_differs_from() {
+  import -window "$window" "$work/now.png"
+  [ "$(compare -metric AE "$1" "$work/now.png" null: 2>&1 || true)" != 0 ]
+}
+
+# Two swing steps down and the strike, from a ball at rest; returns once the
+# picture has changed after each, so that the last has struck and the ball
+# rolls (for about a second).
 strike() {
   xdotool windowfocus "$window" 2>/dev/null || true
   for to in 250 250 250; do
+    import -window "$window" "$work/before-step.png"
     xdotool mousemove --window "$window" 200 200 mousedown 1 \
       mousemove --window "$window" 200 "$to" mouseup 1
-    sleep 0.2
+    poll 50 picture_differs_from "$work/before-step.png" || fail "a swing step changed nothing"
   done
 }
 
@@ -168,11 +116,93 @@ no_error_box() {
   fi
 }
 
+without_a_display() {
+  local status=0
+  env -u DISPLAY "$game" >"$work/out" 2>"$work/err" || status=$?
+  [ "$status" -ne 0 ] || fail "the game ran without a display and ended with status 0"
+  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "expected one line on stderr, got: $(cat "$work/err")"
+  grep -q "no display found" "$work/err" || fail "unclear reason: $(cat "$work/err")"
+  echo "status $status: $(cat "$work/err")"
+}
+
+closed_by_the_window_manager() {
+  start_game
+  local geometry icon
+  geometry=$(xwininfo -id "$window")
+  for expected in "Absolute upper-left X:  100" "Absolute upper-left Y:  100" \
+                  "Width: 400" "Height: 400"; do
+    grep -q "$expected" <<<"$geometry" || fail "expected \"$expected\" in: $geometry"
+  done
+  icon=$(xprop -id "$window" _NET_WM_ICON)
+  grep -q "Icon (64 x 64)" <<<"$icon" || fail "the window has no 64 x 64 icon: ${icon:0:200}"
+  # Running: it drops the ball and settles at the tee.
+  until_still
+  kill -0 "$pid" 2>/dev/null || fail "the game ended on its own: $(cat "$work/stderr")"
+  "$send_close" "$window"
+  wait_for_end
+  [ "$status" -eq 0 ] || fail "closing the window gave status $status: $(cat "$work/stderr")"
+}
+
+ended_by_sigterm() {
+  # The window is there, so the signal is the game's to take.
+  start_game
+  kill -TERM "$pid"
+  wait_for_end
+  [ "$status" -eq 0 ] || fail "SIGTERM gave status $status: $(cat "$work/stderr")"
+}
+
+escape() {
+  start_game
+  xdotool windowfocus --sync "$window"
+  # The key going down closes: the window may be gone before a key-up.
+  xdotool keydown --window "$window" Escape
+  wait_for_end
+  [ "$status" -eq 0 ] || fail "Escape gave status $status: $(cat "$work/stderr")"
+}
+
+one_close_while_the_ball_rolls() {
+  start_game
+  until_still
+  strike
+  "$send_close" "$window"
+  # Not carried out while the ball rolls, which takes about a second more.
+  sleep 0.2
+  kill -0 "$pid" 2>/dev/null || fail "the game ended while the ball rolled"
+  wait_for_end
+  [ "$status" -eq 0 ] || fail "the close while the ball rolled gave status $status"
+}
+
+a_flood_of_pointer_moves_then_a_close() {
+  start_game
+  until_still
+  local before after
+  rss() { awk '/VmRSS/ { print $2 }' "/proc/$pid/status"; }
+  before=$(rss)
+  awk -v w="$window" 'BEGIN {
+    for (i = 0; i < 20000; i++)
+      printf "mousemove --window %s %d %d\n", w, 20 + i % 360, 20 + (i * 7) % 360
+  }' | xdotool -
+  after=$(rss)
+  "$send_close" "$window"
+  wait_for_end
+  [ "$status" -eq 0 ] || fail "the close after the flood gave status $status"
+  [ "$waited" -le 20 ] || fail "the close after the flood took $waited tenths of a second"
+  # AddressSanitizer holds freed memory back for a while, so its build's
+  # resident memory says nothing about the game's.
+  if [ -z "${ASAN_OPTIONS:-}" ]; then
+    [ $((after - before)) -le 10240 ] || fail "resident memory grew from $before to $after kB"
+  fi
+  echo "$waited tenths of a second after the close; resident $before -> $after kB"
+}
+
+held_at_8192() {
+  xwininfo -id "$window" | grep -q "Width: 8192"
+}
+
 # Makes the game's window 32767 x 32767, once the ball has settled at the
-# tee or DELAY seconds after a strike, while the ball rolls; the window must
-# be held at 8192 without an error and close with status 0. While the ball
-# rolls the renderer can take the huge size at any frame, before the game
-# hears of it.
+# tee or DELAY seconds into the roll of a strike; the window must be held at
+# 8192 without an error and close with status 0. While the ball rolls the
+# renderer can take the huge size at any frame, before the game hears of it.
 huge_window() {
   local delay=$1
   start_game
@@ -182,17 +212,19 @@ huge_window() {
     sleep "$delay"
   fi
   xdotool windowsize "$window" 32767 32767
-  sleep 1
+  poll 100 held_at_8192 || fail "the window was not held at 8192: $(xwininfo -id "$window")"
   kill -0 "$pid" 2>/dev/null || fail "the game ended in the huge window: $(cat "$work/stderr")"
   no_error_box
-  xwininfo -id "$window" | grep -q "Width: 8192" ||
-    fail "the window was not held at 8192: $(xwininfo -id "$window")"
   # At 8192 x 8192 a frame takes half a second: back to a small window, the
   # roll ends soon, and the close is carried out once it has.
   xdotool windowsize "$window" 400 400
   "$send_close" "$window"
   wait_for_end
   [ "$status" -eq 0 ] || fail "closing the huge window gave status $status"
+}
+
+sized_701() {
+  xwininfo -id "$window" | grep -q "Width: 701"
 }
 
 # Resizes the game's window to 700 x 600 while the ball rolls: the frames
@@ -206,7 +238,7 @@ resize_while_rolling() {
   until_still
   import -window "$window" "$work/rolled.png"
   xdotool windowsize "$window" 701 600
-  sleep 0.3
+  poll 50 sized_701 || fail "the window did not take the width 701"
   xdotool windowsize "$window" 700 600
   until_still
   import -window "$window" "$work/fresh.png"
@@ -223,37 +255,86 @@ resize_while_rolling() {
 
 # Without a window manager nothing holds a window to its maximum size, so
 # the game puts it back itself; with one, the manager keeps to the maximum.
-echo "== a 32767 x 32767 window, without a window manager"
-huge_window ""
-for delay in 0.1 0.3 0.5 0.7; do
-  huge_window "$delay"
-done
-echo "put back to 8192 at rest and 0.1 to 0.7 s into a roll, closed with status 0"
-
-echo "== a resize while the ball rolls, without a window manager"
-resize_while_rolling
-echo "drawn at the new size"
-
-echo "== under a window manager: a 32767 x 32767 window, and a resize while the ball rolls"
-openbox >/dev/null 2>&1 &
-manager=$!
-sleep 1
-huge_window ""
-huge_window 0.3
-resize_while_rolling
-kill "$manager"
-wait "$manager" 2>/dev/null || true
-echo "capped at 8192, drawn at the new size, closed with status 0"
-
-echo "== SIGTERMs while the game ends"
-for run in 1 2 3 4 5; do
-  start_game
-  sleep 0.3
-  "$send_close" "$window"
-  for _ in $(seq 100); do
-    kill -TERM "$pid" 2>/dev/null || break
+a_huge_window_without_a_window_manager() {
+  huge_window ""
+  for delay in 0.1 0.3 0.5 0.7; do
+    huge_window "$delay"
   done
-  wait_for_end
-  [ "$status" -eq 0 ] || fail "run $run: a SIGTERM while the game ended gave status $status"
-done
-echo "five runs ended with status 0"
+  echo "put back to 8192 at rest and 0.1 to 0.7 s into a roll"
+}
+
+a_resize_while_the_ball_rolls_without_a_window_manager() {
+  resize_while_rolling
+}
+
+managing() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
+}
+
+under_a_window_manager() {
+  openbox >/dev/null 2>&1 &
+  local manager=$!
+  # shellcheck disable=SC2064  # the manager of this scenario, now
+  trap "kill $manager 2>/dev/null || true" EXIT
+  poll 100 managing || fail "openbox did not start"
+  huge_window ""
+  huge_window 0.3
+  resize_while_rolling
+  kill "$manager"
+  wait "$manager" 2>/dev/null || true
+  echo "capped at 8192, drawn at the new size"
+}
+
+sigterms_while_the_game_ends() {
+  for run in 1 2 3 4 5; do
+    start_game
+    "$send_close" "$window"
+    for _ in $(seq 100); do
+      kill -TERM "$pid" 2>/dev/null || break
+    done
+    wait_for_end
+    [ "$status" -eq 0 ] || fail "run $run: a SIGTERM while the game ended gave status $status"
+  done
+}
+
+# run_scenarios NAME...: each in a subshell of its own, reported with its
+# time; false if any failed.
+run_scenarios() {
+  local failed=0 started result
+  for scenario in "$@"; do
+    echo "== $scenario"
+    started=$SECONDS
+    rm -f "$work/pid"
+    set +e
+    (set -e; "$scenario")
+    result=$?
+    set -e
+    if [ -f "$work/pid" ] && kill -KILL "$(cat "$work/pid")" 2>/dev/null; then
+      timeout 5 tail --pid="$(cat "$work/pid")" -f /dev/null || true
+    fi
+    if [ "$result" -eq 0 ]; then
+      echo "ok: $scenario ($((SECONDS - started)) s)"
+    else
+      echo "FAILED: $scenario ($((SECONDS - started)) s)"
+      failed=1
+    fi
+  done
+  return "$failed"
+}
+
+if ! in_own_xvfb; then
+  run_scenarios without_a_display
+  rm -rf "$work"
+  run_in_own_xvfb "$@"
+fi
+
+run_scenarios \
+  closed_by_the_window_manager \
+  ended_by_sigterm \
+  escape \
+  one_close_while_the_ball_rolls \
+  a_flood_of_pointer_moves_then_a_close \
+  a_huge_window_without_a_window_manager \
+  a_resize_while_the_ball_rolls_without_a_window_manager \
+  under_a_window_manager \
+  sigterms_while_the_game_ends

@@ -8,6 +8,7 @@ class Platform;
 // deleted), no picture on screen, the input handlers at rest, the scorecard
 // unstarted, and the overlay with no text service, no textures, the help
 // hidden, no notice and the run's start at 0, no sound player and the sound
-// on. Every test that plays starts
-// with it (directly, or through the GameTest fixture).
+// on, the stroke preview shown with nothing flown, no replay recorded or
+// watched. Every test that plays starts with it (directly, or through the
+// GameTest fixture).
 void resetGameState(Platform& running);

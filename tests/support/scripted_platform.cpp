@@ -56,6 +56,10 @@ WindowSize ScriptedPlatform::windowedSize() const {
     return windowSize;
 }
 
+double ScriptedPlatform::pixelScale() const {
+    return scale;
+}
+
 bool ScriptedPlatform::peekEvent(Event& event) {
     if (events.empty() || now < eventsArriveAt) {
         return false;

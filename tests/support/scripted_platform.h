@@ -62,6 +62,7 @@ public:
     void setFullscreen(bool fullscreen) override;
     bool fullscreen() const override;
     WindowSize windowedSize() const override;
+    double pixelScale() const override;
 
     bool peekEvent(Event& event) override;
     bool waitEvent(Event& event, int timeoutMilliseconds) override;
@@ -89,6 +90,7 @@ public:
     // The window's state: from the request, then set by the game.
     bool coversDesktop = false;
     WindowSize windowSize;
+    double scale = 1;
 
 private:
     WindowProcedure procedure = nullptr;
