@@ -17,7 +17,7 @@ for preset in test sanitize; do
   cmake --build --preset "$preset" -j "$jobs"
 done
 
-# Tests that need an X server start their own with xvfb-run.
+# Tests that need an X server start their own (scripts/lib/xvfb.sh).
 ctest --preset test -j "$jobs"
 
 # The Debian package, built and checked as a user would get it.

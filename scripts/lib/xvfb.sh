@@ -7,7 +7,8 @@
 #   run_in_own_xvfb ARGS   starts a private Xvfb (one 1024 x 768 screen, 24 bits)
 #                          and runs the sourcing script again inside it with ARGS,
 #                          ending with its status; inside that server it returns
-#   xvfb_exec COMMAND      runs a command in a private Xvfb in place of the shell
+#   xvfb_exec COMMAND      runs a command in a private Xvfb and exits with its status,
+#                          ending the server
 #   start_xvfb             starts a private Xvfb in the background, for a script
 #                          that needs the server's own process (to measure it,
 #                          or a fresh server per run): sets DISPLAY and xvfb_pid
@@ -20,8 +21,15 @@ in_own_xvfb() {
   [ -n "${QUINDLE_IN_XVFB:-}" ]
 }
 
+# The server chooses its own free display (-displayfd): xvfb-run -a picks a
+# number by looking for lock files, and two tests starting at once could both
+# pick it, the second then running against the first one's server.
 xvfb_exec() {
-  exec xvfb-run -a -s "$xvfb_screen" "$@"
+  start_xvfb || exit 1
+  trap 'kill "$xvfb_pid" 2>/dev/null' EXIT
+  local status=0
+  "$@" || status=$?
+  exit "$status"
 }
 
 run_in_own_xvfb() {
@@ -37,7 +45,7 @@ start_xvfb() {
   Xvfb -displayfd 3 $xvfb_screen -nolisten tcp 3>"$display_file" 2>/dev/null &
   # shellcheck disable=SC2034  # read by the sourcing script
   xvfb_pid=$!
-  for _ in $(seq 50); do
+  for _ in $(seq 200); do
     number=$(cat "$display_file")
     [ -n "$number" ] && break
     sleep 0.1
