@@ -197,9 +197,8 @@ bool runFrame(Scene& scene) {
     CourseElement& ballElement = *scene.front();
     const Vector3 velocityBefore = ballElement.velocity();
     const Motion motion = applyMotionRule(*mover, ballMoving);
-    if (motion == Motion::moving) {
-        soundFrame(velocityBefore, ballElement.velocity(), ballElement.acceleration());
-    } else if (motion == Motion::justStopped) {
+    const Vector3 velocityAfter = ballElement.velocity();
+    if (motion == Motion::justStopped) {
         reAim(ballElement);
         soundRest();
     }
@@ -254,7 +253,12 @@ bool runFrame(Scene& scene) {
     // which finds the ball just stopped at the start point.
     const SendBack sentBack = applySendBackRules(scene);
     noticeSendBack(sentBack, now);
-    soundSendBack(sentBack);
+    // A ball sent back splashes or falls; it does not also knock what it met.
+    if (sentBack != SendBack::none) {
+        soundSendBack(sentBack);
+    } else if (motion == Motion::moving) {
+        soundFrame(velocityBefore, velocityAfter, ballElement.acceleration());
+    }
 
     if (toPresent) {
         present(picture, box);

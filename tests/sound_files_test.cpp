@@ -39,7 +39,7 @@ TEST(SoundFilesTest, EverySoundIsShortAndLoudAndNeverClips) {
         EXPECT_GT(seconds, 0.05);
         EXPECT_LT(seconds, phrase ? 1.5 : 0.5);
         // Full scale is 32767: 1 dB below it at most, and no quieter than
-        // the ground's tap, 7 dB lower.
+        // the ground's tap and the fall's whistle, 7 dB lower.
         EXPECT_LE(peak, 29200);
         EXPECT_GE(peak, 14000);
     }

@@ -101,6 +101,8 @@ TEST_F(SoundsTest, SoundsFollowWhatTheBallDoes) {
         Vector3 velocity;
         // The sounds after the strike's, in order, each from a frame of its own.
         std::vector<Expected> sounds;
+        // Whether those are all: the ball sent back sounds nothing else.
+        bool allOfThem = false;
     };
     const Case cases[] = {
         // Straight into the wall along x = 8, in the air: the whole speed is
@@ -110,8 +112,8 @@ TEST_F(SoundsTest, SoundsFollowWhatTheBallDoes) {
         // Along the ground at the speed of a roll: a contact every frame, and
         // none of them sounds.
         {"a roll on the ground", {4, 0.098, 6.5}, {2.3, 0, 0}, {}},
-        {"onto the water", {2, 0.05, 4.5}, {0.5, -1, 0}, {{"splash", 0.8}}},
-        {"off the course", {9, -1.0001, 3}, {0.5, -6, 0}, {{"fall", 0.8}}},
+        {"onto the water", {2, 0.05, 4.5}, {0.5, -1, 0}, {{"splash", 0.8}}, true},
+        {"off the course", {9, -1.0001, 3}, {0.5, -6, 0}, {{"fall", 0.8}}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,6 +134,9 @@ TEST_F(SoundsTest, SoundsFollowWhatTheBallDoes) {
         for (std::size_t i = 0; i < c.sounds.size(); ++i) {
             EXPECT_EQ(player.played[i].name, c.sounds[i].name);
             EXPECT_NEAR(player.played[i].volume, c.sounds[i].volume, 0.01);
+        }
+        if (c.allOfThem) {
+            EXPECT_EQ(player.played.size(), c.sounds.size());
         }
         if (c.sounds.empty()) {
             EXPECT_TRUE(player.played.empty()) << player.played.size() << " sounds, the first "

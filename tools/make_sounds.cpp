@@ -19,10 +19,11 @@ namespace {
 
 constexpr int sampleRate = 48000;
 const double pi = std::acos(-1.0);
-// The peak of every sound but the ground's tap, a share of full scale
-// (-1 dB), and the tap's, 6 dB lower again: a roll's taps stay soft.
+// The peak of most sounds, a share of full scale (-1 dB), and of the ground's
+// tap and the fall's whistle, 6 dB lower again: a roll's taps stay soft, and
+// the whistle, a steady tone, sounds as loud as the others at that peak.
 constexpr double fullPeak = 0.89;
-constexpr double tapPeak = 0.45;
+constexpr double softPeak = 0.45;
 
 using Samples = std::vector<double>;
 
@@ -131,7 +132,7 @@ Samples ground() {
                             return 2.5 * dull.next() * std::exp(-t / 0.012) +
                                    partial(t, 0, 180, 0.020, 0.8);
                         }),
-                  tapPeak);
+                  softPeak);
 }
 
 // Into the water: a rush of noise that opens and closes, with bubbles.
@@ -168,7 +169,7 @@ Samples fall() {
                             const double level = std::min(1.0, t / 0.02) * std::exp(-t / 0.3);
                             return level * (std::sin(phase) + 0.2 * std::sin(2 * phase));
                         }),
-                  fullPeak);
+                  softPeak);
 }
 
 // Into the cup: the ball rattles on the rim and drops to the bottom.
