@@ -3,8 +3,10 @@
 # random input for SECONDS seconds (arrow taps and holds, press-and-move
 # gestures, stray right clicks, other keys, resizes down to the least size X
 # allows), dismissing every "Winner" box, then closes the window as a window
-# manager does. Fails unless the program exits with status 0, no "OpenGL Error" box
-# appeared and its resident memory stayed flat after the warm-up.
+# manager does. Fails unless the program exits with status 0 (a sanitizer
+# build's report, a leak too, makes it 1), no "OpenGL Error" box appeared and
+# its resident memory stayed flat after the warm-up (not judged in a
+# sanitizer build).
 #   scripts/soak.sh SECONDS [BUILD_DIR]
 # Environment: SOAK_SEED (default 1) replays a run; SOAK_RSS_LIMIT_KB
 # (default 512) is the growth allowed; SOAK_LOG keeps the log in that folder.
@@ -12,6 +14,8 @@ set -euo pipefail
 
 # shellcheck source=scripts/lib/xvfb.sh
 source "$(dirname "$0")/lib/xvfb.sh"
+# shellcheck source=scripts/lib/sanitizers.sh
+source "$(dirname "$0")/lib/sanitizers.sh"
 if ! in_own_xvfb; then
   seconds=${1:?usage: scripts/soak.sh SECONDS [BUILD_DIR]}
   build=$(cd "${2:-build/test}" && pwd)
@@ -39,8 +43,16 @@ fail() {
 cd "$build"
 # The best round of the soak's wins is kept beside its log, not in the user's own.
 export XDG_STATE_HOME=$log/state
-GLIBC_TUNABLES=glibc.malloc.mmap_threshold=65536:glibc.malloc.trim_threshold=65536 \
-  ./quindle-golf >"$log/program.out" 2>&1 &
+# A sanitizer build runs as the sanitizer tests do, with Mesa kept loaded so
+# that its leaks are named and suppressed; its allocator holds freed memory
+# back, so its resident memory says nothing about the game's.
+sanitized=false
+sanitizer_build ./quindle-golf && sanitized=true
+(
+  if $sanitized; then sanitizer_environment; fi
+  GLIBC_TUNABLES=glibc.malloc.mmap_threshold=65536:glibc.malloc.trim_threshold=65536 \
+    exec ./quindle-golf >"$log/program.out" 2>&1
+) &
 game=$!
 
 window=""
@@ -220,6 +232,6 @@ echo "soak: seed $seed, $seconds s of input, $wins win boxes dismissed"
 echo "soak: resident memory at 400 x 400: ${baseline} kB after ${warmup} s, ${final} kB at" \
   "the end, peak ${peak} kB: growth $((final - baseline)) kB"
 echo "soak: exit status $status"
-[ "$status" -eq 0 ] || fail "exit status $status"
-[ $((final - baseline)) -le "$rss_limit_kb" ] ||
+[ "$status" -eq 0 ] || fail "exit status $status: $(tail -n 20 "$log/program.out")"
+$sanitized || [ $((final - baseline)) -le "$rss_limit_kb" ] ||
   fail "resident memory grew by $((final - baseline)) kB after the warm-up (limit $rss_limit_kb kB)"

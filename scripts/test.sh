@@ -36,27 +36,10 @@ tests/package_test.sh "$package" "$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p'
   ctest --preset package-flags -j "$jobs"
 )
 
-# Any sanitizer report fails the test it happens in; leaks are checked at
-# every exit, and the suppressions name the system libraries whose own leaks
-# are not ours to mend. Mesa's libraries are kept loaded to the end: when
-# they are unloaded, what they allocated once for the whole run loses its
-# last pointer and would be reported as a leak that no stack can name; they
-# then load before the sanitizer runtime, which is harmless here.
-multiarch=$(gcc -print-multiarch)
-# A library as the loader's cache names it.
-library() {
-  ldconfig -p | awk -v name="$1" -v arch="/$multiarch/" '$1 == name && index($NF, arch) { print $NF; exit }'
-}
-# Mesa's software driver is not in the loader's path: its package says where it is.
-dri_driver=$(dpkg-query -L libgl1-mesa-dri | grep -m 1 "/$multiarch/dri/swrast_dri.so$" || true)
-preload=("$dri_driver" "$(library libEGL_mesa.so.0)" "$(library libGLX_mesa.so.0)")
-for path in "${preload[@]}"; do
-  [ -f "$path" ] || { echo "scripts/test.sh: a Mesa library to keep loaded is missing: ${preload[*]}" >&2; exit 1; }
-done
-export LD_PRELOAD="${preload[*]}"
-export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:verify_asan_link_order=0
-export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The sanitizers' options, and Mesa's libraries kept loaded (see the helper).
+# shellcheck source=scripts/lib/sanitizers.sh
+source scripts/lib/sanitizers.sh
+sanitizer_environment
 ctest --preset sanitize -j "$jobs"
 unset LD_PRELOAD ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 

@@ -195,6 +195,10 @@ a_flood_of_pointer_moves_then_a_close() {
   echo "$waited tenths of a second after the close; resident $before -> $after kB"
 }
 
+sized_400() {
+  xwininfo -id "$window" | grep -q "Width: 400"
+}
+
 held_at_8192() {
   xwininfo -id "$window" | grep -q "Width: 8192"
 }
@@ -216,8 +220,11 @@ huge_window() {
   kill -0 "$pid" 2>/dev/null || fail "the game ended in the huge window: $(cat "$work/stderr")"
   no_error_box
   # At 8192 x 8192 a frame takes half a second: back to a small window, the
-  # roll ends soon, and the close is carried out once it has.
+  # roll ends soon, and the close then comes with the ball at rest, however
+  # loaded the machine.
   xdotool windowsize "$window" 400 400
+  poll 100 sized_400 || fail "the window did not take the width 400"
+  until_still
   "$send_close" "$window"
   wait_for_end
   [ "$status" -eq 0 ] || fail "closing the huge window gave status $status"
