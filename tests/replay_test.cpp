@@ -21,6 +21,7 @@
 #include "physics/ball_mover.h"
 #include "physics/course_element.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/golden_round.h"
 #include "tests/support/vector_expectations.h"
 
 // Names the input in a failure message.
@@ -39,41 +40,19 @@ std::string fileText(const std::string& path) {
     return text.str();
 }
 
-// The round from the tee to the hole in five strokes that the golden round
-// plays, as its handlers receive it: per stroke, left (or, negative, right)
-// arrow releases, swing steps up, then down to the bottom and the strike.
-struct Stroke {
-    int turns;
-    int raises;
-};
-constexpr Stroke winningRound[] = {{14, 0}, {10, 0}, {11, 11}, {-1, 0}, {0, 0}};
-
-std::vector<RecordedInput> strokeInputs(const Stroke& stroke) {
+// A stroke of the golden round as its handlers receive it.
+std::vector<RecordedInput> strokeInputs(const StrokeInput& stroke) {
     std::vector<RecordedInput> inputs;
-    const std::uint64_t key = stroke.turns > 0 ? VirtualKey::left : VirtualKey::right;
-    for (int turn = 0; turn < std::abs(stroke.turns); ++turn) {
-        inputs.push_back({Message::KeyDown, key});
-        inputs.push_back({Message::KeyUp, key});
+    for (const Event& event : strokeEvents(stroke)) {
+        inputs.push_back({event.message, event.wParam, static_cast<int>(lowWord(event.lParam)),
+                          static_cast<int>(highWord(event.lParam))});
     }
-    auto pressAndMove = [&inputs](int toY) {
-        inputs.push_back({Message::LeftButtonDown, 0, 200, 200});
-        inputs.push_back({Message::MouseMove, 0, 200, toY});
-        inputs.push_back({Message::LeftButtonUp, 0, 200, toY});
-    };
-    for (int step = 0; step < stroke.raises; ++step) {
-        pressAndMove(150);
-    }
-    double angle = std::min(restingSwing + swingStep * stroke.raises, highestSwing);
-    for (; angle > strikeAngle; angle -= swingStep) {
-        pressAndMove(250);
-    }
-    pressAndMove(250);
     return inputs;
 }
 
 // The same stroke with the keys that swing: W or Page Up a step up, S or
 // Page Down a step down, Space too, and at the bottom any of them strikes.
-std::vector<RecordedInput> keyStrokeInputs(const Stroke& stroke) {
+std::vector<RecordedInput> keyStrokeInputs(const StrokeInput& stroke) {
     std::vector<RecordedInput> inputs;
     auto release = [&inputs](std::uint64_t key) {
         inputs.push_back({Message::KeyDown, key});
@@ -102,7 +81,7 @@ protected:
     // ball rests after it (the release after a strike comes while the ball
     // moves, and is dropped); between strokes, frames until it rests again.
     // Returns the point where the ball came to rest.
-    Vector3 playLive(const Stroke& stroke) { return playLive(strokeInputs(stroke)); }
+    Vector3 playLive(const StrokeInput& stroke) { return playLive(strokeInputs(stroke)); }
     Vector3 playLive(const std::vector<RecordedInput>& inputs) {
         for (const RecordedInput& input : inputs) {
             runFrame(*scene);
@@ -140,7 +119,7 @@ protected:
 
 TEST_F(ReplayTest, AWonRoundIsKeptAsItsInputsAndChecksWithoutAWindow) {
     framesUntilRest();
-    for (const Stroke& stroke : winningRound) {
+    for (const StrokeInput& stroke : goldenWinningStrokes()) {
         playLive(stroke);
     }
     const std::vector<RecordedInput>& expected = delivered;
@@ -170,13 +149,13 @@ TEST_F(ReplayTest, TheSwingKeysAndARestartAreRecordedAsTheHandlersGotThem) {
     framesUntilRest();
     // A stroke into the water, then R: the round starts again from the tee,
     // and so does its recording.
-    playLive(keyStrokeInputs(winningRound[0]));
+    playLive(keyStrokeInputs(goldenWinningStrokes().front()));
     ASSERT_EQ(strokesThisRound(), 1);
     delivered.clear();
     playLive({{Message::KeyDown, VirtualKey::r}, {Message::KeyUp, VirtualKey::r}});
     EXPECT_TRUE(recordedInputs().empty());
     delivered.clear();
-    for (const Stroke& stroke : winningRound) {
+    for (const StrokeInput& stroke : goldenWinningStrokes()) {
         playLive(keyStrokeInputs(stroke));
     }
     ASSERT_EQ(platform.boxes.size(), 1u) << "the round was not won";
@@ -325,7 +304,7 @@ TEST_F(ReplayTest, WatchingPlaysTheRoundAgainAndGivesTheRoundBack) {
     runFrame(*scene);
     EXPECT_FALSE(watchingReplay());
     std::vector<Vector3> played = {ballElement().position()};
-    for (const Stroke& stroke : winningRound) {
+    for (const StrokeInput& stroke : goldenWinningStrokes()) {
         played.push_back(playLive(stroke));
     }
     ASSERT_EQ(platform.boxes.size(), 1u) << "the round was not won";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 
 #include "app/process_state.h"
 #include "club/club.h"
@@ -13,6 +14,13 @@ const std::vector<StrokeInput> goldenRoundStrokes = {
     {false, 0, 0}, {true, 14, 0}, {true, 10, 0}, {true, 11, 11},
     {true, -1, 0}, {true, 0, 0},  {false, 0, 0},
 };
+
+std::vector<StrokeInput> goldenWinningStrokes() {
+    std::vector<StrokeInput> strikes;
+    std::copy_if(goldenRoundStrokes.begin(), goldenRoundStrokes.end(), std::back_inserter(strikes),
+                 [](const StrokeInput& stroke) { return stroke.strike; });
+    return strikes;
+}
 
 std::vector<Event> strokeEvents(const StrokeInput& stroke) {
     std::vector<Event> events;

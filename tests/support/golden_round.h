@@ -21,6 +21,10 @@ struct StrokeInput {
 // The drop at start, five strokes to a win, and the new round's drop.
 extern const std::vector<StrokeInput> goldenRoundStrokes;
 
+// The five strokes from the tee to the hole: goldenRoundStrokes without its
+// drops.
+std::vector<StrokeInput> goldenWinningStrokes();
+
 // The events of one stroke, in the order the shell takes them.
 std::vector<Event> strokeEvents(const StrokeInput& stroke);
 
