@@ -21,23 +21,6 @@ protected:
         framesUntilRest();
     }
 
-    static void turn(int leftReleases) {
-        const std::uint64_t arrow = leftReleases > 0 ? VirtualKey::left : VirtualKey::right;
-        for (int release = 0; release < std::abs(leftReleases); ++release) {
-            onKey(Message::KeyDown, arrow);
-            onKey(Message::KeyUp, arrow);
-        }
-    }
-
-    // Press-and-move swing steps, up (negative) or down, and at the bottom the strike.
-    static void swingSteps(int steps, int dy) {
-        for (int step = 0; step < steps; ++step) {
-            onMouse(Message::LeftButtonDown, 200, 200);
-            onMouse(Message::MouseMove, 200, 200 + dy);
-            onMouse(Message::LeftButtonUp, 200, 200 + dy);
-        }
-    }
-
     // Pure yellow pixels in the view: the line's colour, which nothing else has.
     static int yellowPixels(int left, int bottom, int width, int height) {
         int count = 0;

@@ -244,8 +244,7 @@ TEST_F(FrameSequenceTest, TheCourseStaysInViewAtEitherZoomLimit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (int release = 0; release < 200; ++release) {
-            onKey(Message::KeyDown, c.key);
-            onKey(Message::KeyUp, c.key);
+            pressKey(c.key);
         }
         runFrame(*scene);
         EXPECT_GT(coursePixels(), width * height / 40);

@@ -247,15 +247,13 @@ TEST_F(OverlayTest, F1OrHShowsTheHelpUntilPressedAgain) {
     const int before = whitePixels(20, centre - 60, surfaceSize - 40, 120);
     for (const std::uint64_t key : {VirtualKey::f1, VirtualKey::h}) {
         SCOPED_TRACE(key == VirtualKey::f1 ? "F1" : "H");
-        onKey(Message::KeyDown, key);
-        onKey(Message::KeyUp, key);
+        pressKey(key);
         EXPECT_TRUE(overlayPicture(0).help);
         EXPECT_FALSE(overlayPicture(0).hint) << "the help covers its hint";
         runFrame(*scene);
         EXPECT_GT(whitePixels(20, centre - 60, surfaceSize - 40, 120), before + 500);
 
-        onKey(Message::KeyDown, key);
-        onKey(Message::KeyUp, key);
+        pressKey(key);
         EXPECT_FALSE(overlayPicture(0).help);
         runFrame(*scene);
         EXPECT_EQ(whitePixels(20, centre - 60, surfaceSize - 40, 120), before);

@@ -11,6 +11,7 @@
 #include "course/start_point.h"
 #include "game/scorecard.h"
 #include "physics/ball.h"
+#include "tests/support/game_fixture.h"
 #include "tests/support/game_state.h"
 #include "tests/support/scripted_platform.h"
 
@@ -41,10 +42,6 @@ protected:
         for (int i = 0; i < steps; ++i) {
             pressAndMove(200, 250);
         }
-    }
-    static void release(std::uint64_t key) {
-        onKey(Message::KeyDown, key);
-        onKey(Message::KeyUp, key);
     }
 
     ScriptedPlatform platform;
@@ -151,21 +148,21 @@ TEST_F(PlayerInputTest, ArrowsActOncePerRelease) {
     onKey(Message::KeyUp, VirtualKey::left);
     EXPECT_EQ(club.aimAngle(), -clubTurnStep) << "one release acts once";
 
-    release(VirtualKey::left);
+    pressKey(VirtualKey::left);
     EXPECT_EQ(club.aimAngle(), -11.459155902616464);
     EXPECT_EQ(camera.orbitAngle(), startAngle + 0.01 + 0.01);
 
-    release(VirtualKey::right);
-    release(VirtualKey::right);
+    pressKey(VirtualKey::right);
+    pressKey(VirtualKey::right);
     EXPECT_EQ(club.aimAngle(), -11.459155902616464 + clubTurnStep + clubTurnStep);
 }
 
 TEST_F(PlayerInputTest, UpAndDownZoom) {
-    release(VirtualKey::up);
+    pressKey(VirtualKey::up);
     EXPECT_NEAR(camera.eye().x, 7.94, 1e-12);
     EXPECT_NEAR(camera.eye().y, 7.84, 1e-12);
     EXPECT_NEAR(camera.eye().z, 7.94, 1e-12);
-    release(VirtualKey::down);
+    pressKey(VirtualKey::down);
     EXPECT_NEAR(camera.eye().y, 7.9968, 1e-12);
     EXPECT_EQ(club.aimAngle(), 0.0);
 }
@@ -238,7 +235,7 @@ TEST_F(PlayerInputTest, TheSwingKeysDoWhatAPressAndMoveDoes) {
         EXPECT_EQ(club.swingAngle(), 16.0);
         SetUp();
         startScorecard();
-        EXPECT_EQ(play([&c](bool up) { release(up ? c.upKey : c.downKey); }), byMouse);
+        EXPECT_EQ(play([&c](bool up) { pressKey(up ? c.upKey : c.downKey); }), byMouse);
         EXPECT_EQ(testBall.velocity(), mouseStrike);
         EXPECT_EQ(strokesThisRound(), 1);
     }

@@ -30,15 +30,8 @@ protected:
     // Left arrow releases, two swing steps down and the strike; then the
     // frames until the ball rests.
     void strokeAndRest(int leftTurns) {
-        for (int turn = 0; turn < leftTurns; ++turn) {
-            onKey(Message::KeyDown, VirtualKey::left);
-            onKey(Message::KeyUp, VirtualKey::left);
-        }
-        for (int press = 0; press < 3; ++press) {
-            onMouse(Message::LeftButtonDown, 200, 200);
-            onMouse(Message::MouseMove, 200, 250);
-            onMouse(Message::LeftButtonUp, 200, 250);
-        }
+        turn(leftTurns);
+        swingSteps(3, 50);
         ASSERT_GT(ball->velocity().length(), 0.0) << "no strike";
         framesUntilRest();
     }

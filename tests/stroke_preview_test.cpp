@@ -1,6 +1,5 @@
 #include "game/stroke_preview.h"
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -25,28 +24,6 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         framesUntilRest();
-    }
-
-    static void turn(int leftReleases) {
-        const std::uint64_t arrow = leftReleases > 0 ? VirtualKey::left : VirtualKey::right;
-        for (int release = 0; release < std::abs(leftReleases); ++release) {
-            onKey(Message::KeyDown, arrow);
-            onKey(Message::KeyUp, arrow);
-        }
-    }
-
-    static void pressKey(std::uint64_t key) {
-        onKey(Message::KeyDown, key);
-        onKey(Message::KeyUp, key);
-    }
-
-    // Press-and-move swing steps, up (negative) or down; at the bottom, the strike.
-    static void swingSteps(int steps, int dy) {
-        for (int step = 0; step < steps; ++step) {
-            onMouse(Message::LeftButtonDown, 200, 200);
-            onMouse(Message::MouseMove, 200, 200 + dy);
-            onMouse(Message::LeftButtonUp, 200, 200 + dy);
-        }
     }
 
     // The club raised step by step and brought down to the bottom, not yet struck.

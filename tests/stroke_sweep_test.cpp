@@ -32,6 +32,7 @@
 #include "game/scene.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
+#include "tests/support/game_fixture.h"
 #include "tests/support/game_state.h"
 #include "tests/support/scripted_platform.h"
 
@@ -156,21 +157,11 @@ std::vector<Flight> flyAll(const std::vector<Shot>& shots) {
 // the next frame re-aims from it.
 const RestState startRest{startPoint, false};
 
-// The player's input for one stroke after the re-aim, through the real
-// handlers: arrow releases, then the swing steps, then the strike.
-void pressAndMove(int dy) {
-    onMouse(Message::LeftButtonDown, 200, 200);
-    onMouse(Message::MouseMove, 200, 200 + dy);
-    onMouse(Message::LeftButtonUp, 200, 200 + dy);
-}
-
-void release(std::uint64_t arrow) {
-    onKey(Message::KeyDown, arrow);
-    onKey(Message::KeyUp, arrow);
-}
-
 enum class Swing { full, fromTheTop };
 
+// The velocity that the player's input for one stroke after the re-aim gives
+// the ball, through the real handlers: arrow releases, then the swing steps,
+// then the strike.
 Vector3 strokeVelocity(const RestState& from, std::uint64_t arrow, int releases, Swing swing) {
     Ball struck;
     struck.setPosition(from.position);
@@ -178,23 +169,18 @@ Vector3 strokeVelocity(const RestState& from, std::uint64_t arrow, int releases,
     ball = &struck;
     reAim(struck);
     for (int i = 0; i < releases; ++i) {
-        release(arrow);
+        pressKey(arrow);
     }
     if (swing == Swing::full) {
         // 26 → 16 → 6: swing speed −10.
-        pressAndMove(10);
-        pressAndMove(10);
+        swingSteps(2, 10);
     } else {
         // Up to 135, then down to 15 and 6: swing speed −9.
-        for (int i = 0; i < 11; ++i) {
-            pressAndMove(-10);
-        }
-        for (int i = 0; i < 13; ++i) {
-            pressAndMove(10);
-        }
+        swingSteps(11, -10);
+        swingSteps(13, 10);
     }
     EXPECT_EQ(club.swingSpeed(), swing == Swing::full ? -10.0 : -9.0);
-    pressAndMove(10);
+    swingSteps(1, 10);
     ball = nullptr;
     return struck.velocity();
 }

@@ -7,6 +7,7 @@
 #include "app/process_state.h"
 #include "course/game_setup.h"
 #include "game/frame_sequence.h"
+#include "game/player_input.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
 #include "tests/support/game_state.h"
@@ -62,4 +63,24 @@ void GameTest::usePerspective() {
 
 CourseElement& GameTest::ballElement() const {
     return *scene->front();
+}
+
+void pressKey(std::uint64_t key) {
+    onKey(Message::KeyDown, key);
+    onKey(Message::KeyUp, key);
+}
+
+void turn(int leftReleases) {
+    const std::uint64_t arrow = leftReleases > 0 ? VirtualKey::left : VirtualKey::right;
+    for (int release = 0; release < std::abs(leftReleases); ++release) {
+        pressKey(arrow);
+    }
+}
+
+void swingSteps(int steps, int dy) {
+    for (int step = 0; step < steps; ++step) {
+        onMouse(Message::LeftButtonDown, 200, 200);
+        onMouse(Message::MouseMove, 200, 200 + dy);
+        onMouse(Message::LeftButtonUp, 200, 200 + dy);
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -10,6 +11,18 @@
 #include "tests/support/scripted_platform.h"
 
 class CourseElement;
+
+// The player's input straight to the game's handlers, onKey and onMouse, as a
+// replay delivers it: nothing recorded, and delivered whether the ball moves
+// or not.
+
+// A key pressed and released.
+void pressKey(std::uint64_t key);
+// Left arrow releases; negative for right ones.
+void turn(int leftReleases);
+// Press-and-move swing steps, up (negative dy) or down, each with its
+// release; at the bottom of the swing, the strike.
+void swingSteps(int steps, int dy);
 
 // The drop at start: the new ball falls from the start point for this many
 // moving frames and rests here, to the last bit.
