@@ -26,21 +26,15 @@ keys() {
 # W releases up, S releases down to the bottom and the strike; returns when
 # the ball rests again.
 stroke() {
-  local turns=$1 raises=$2 key=Left angle
+  local turns=$1 raises=$2 key=Left
   if [ "$turns" -lt 0 ]; then
     key=Right
     turns=$((-turns))
   fi
   keys "$key" "$turns"
   keys w "$raises"
-  angle=$((26 + 10 * raises))
-  [ "$angle" -le 135 ] || angle=135
-  for ((; angle > 6; angle -= 10)); do
-    keys s 1
-  done
-  keys s 1
-  until_club moving absent || fail "$3: the club is still drawn after the strike"
-  until_club rest present || fail "$3: no club at the resting ball"
+  keys s "$(strike_steps "$raises")"
+  rest_after_stroke "$3"
 }
 # win_box: the id of the "Winner" box, once it is up.
 win_box() {
@@ -55,15 +49,6 @@ win_box() {
 # net_state: the window manager's _NET_WM_STATE of the game's window.
 net_state() {
   xprop -id "$window" _NET_WM_STATE
-}
-# until_size WxH: waits up to 5 s for the game's window to take the size.
-until_size() {
-  for _ in $(seq 50); do
-    geometry
-    [ "${WIDTH}x$HEIGHT" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "the window is ${WIDTH}x$HEIGHT, not $1"
 }
 # fullscreen_is yes|no: the window manager says so and the window has the size.
 fullscreen_is() {

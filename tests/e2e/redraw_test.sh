@@ -55,7 +55,7 @@ echo "== the golden round to the hole and the win box"
 # swing steps up, down to the bottom and the strike; returns when the ball
 # rests again.
 stroke() {
-  local turns=$1 raises=$2 key=Left angle
+  local turns=$1 raises=$2 key=Left
   if [ "$turns" -lt 0 ]; then
     key=Right
     turns=$((-turns))
@@ -66,16 +66,9 @@ stroke() {
   for _ in $(seq "$raises"); do
     swing_step UP
   done
-  angle=$((26 + 10 * raises))
-  [ "$angle" -le 135 ] || angle=135
-  for ((; angle > 6; angle -= 10)); do
+  for _ in $(seq "$(strike_steps "$raises")"); do
     swing_step DOWN
   done
-  swing_step DOWN
-}
-rest_after_stroke() {
-  until_club moving absent || fail "$1: the club is still drawn after the strike"
-  until_club rest present || fail "$1: no club at the resting ball"
 }
 stroke 14 0
 rest_after_stroke "onto the hazard"

@@ -137,6 +137,23 @@ swing_step() {
   sleep 0.2
 }
 
+# strike_steps RAISES: the swing steps down that take the club from RAISES
+# steps above its rest (the top at the most) to the bottom, and the strike.
+strike_steps() {
+  local angle=$((26 + 10 * $1)) steps=1
+  [ "$angle" -le 135 ] || angle=135
+  for ((; angle > 6; angle -= 10)); do
+    steps=$((steps + 1))
+  done
+  echo "$steps"
+}
+# rest_after_stroke WHAT: waits for the club to go with the struck ball and
+# to come back at its rest; fails naming the stroke.
+rest_after_stroke() {
+  until_club moving absent || fail "$1: the club is still drawn after the strike"
+  until_club rest present || fail "$1: no club at the resting ball"
+}
+
 # until_settled SHOT: takes the shot until two a third of a second apart show
 # the same scene (the rows between the text, which changes on its own);
 # fails after 10 s.
