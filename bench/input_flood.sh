@@ -8,16 +8,15 @@ set -euo pipefail
 
 # shellcheck source=scripts/lib/xvfb.sh
 source "$(dirname "$0")/../scripts/lib/xvfb.sh"
+# shellcheck source=bench/lib/flood.sh
+source "$(dirname "$0")/lib/flood.sh"
 run_in_own_xvfb "$@"
 
 game=$(realpath "$1")
 send_close=$(realpath "$2")
 seconds=$3
-cd "$(dirname "$game")"  # where club.bmp is
 
-"$game" 2>/dev/null &
-pid=$!
-window=$(timeout 10 xdotool search --sync --name '^Quindle Golf$' | head -n 1)
+flood_game "$game"
 sleep 2
 rss() { awk '/VmRSS/ { print $2 }' "/proc/$pid/status"; }
 before=$(rss)
@@ -37,17 +36,7 @@ settled=$(rss)
 
 "$send_close" "$window"
 closed=$(date +%s.%N)
-for _ in $(seq 2400); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.05
-done
-ended=$(date +%s.%N)
-if kill -0 "$pid" 2>/dev/null; then
-  kill -KILL "$pid"
-  delay="more than 120"
-else
-  delay=$(awk -v a="$ended" -v b="$closed" 'BEGIN { printf "%.3f", a - b }')
-fi
+delay=$(time_exit "$closed" 120)
 echo "moves sent: $sent in ${seconds} s"
 echo "resident memory: before $before kB, at the end of the flood $flooded kB, 5 s later $settled kB"
 echo "close took: $delay s"

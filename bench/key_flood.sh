@@ -12,6 +12,8 @@ set -euo pipefail
 
 # shellcheck source=scripts/lib/xvfb.sh
 source "$(dirname "$0")/../scripts/lib/xvfb.sh"
+# shellcheck source=bench/lib/flood.sh
+source "$(dirname "$0")/lib/flood.sh"
 run_in_own_xvfb "$@"
 
 game=$(realpath "$1")
@@ -19,11 +21,8 @@ send_close=$(realpath "$2")
 kind=$3
 count=$4
 limit=${5:-120}
-cd "$(dirname "$game")"  # where club.bmp is
 
-"$game" 2>/dev/null &
-pid=$!
-window=$(timeout 10 xdotool search --sync --name '^Quindle Golf$' | head -n 1)
+flood_game "$game"
 xdotool windowfocus "$window"
 xdotool mousemove --window "$window" 200 200
 sleep 2  # the ball settles at the tee
@@ -44,14 +43,5 @@ sent=$(since "$started")
 "$send_close" "$window"
 closed=$(now)
 kill -CONT "$pid"
-for _ in $(seq $((limit * 20))); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.05
-done
-if kill -0 "$pid" 2>/dev/null; then
-  kill -KILL "$pid"
-  delay="more than $limit"
-else
-  delay=$(since "$closed")
-fi
+delay=$(time_exit "$closed" "$limit")
 echo "$kind events: $count, sent in $sent s; close request to exit: $delay s"
