@@ -17,6 +17,8 @@
 set -euo pipefail
 # shellcheck source=scripts/lib/xvfb.sh
 source "$(dirname "$0")/../scripts/lib/xvfb.sh"
+# shellcheck source=bench/lib/turns.sh
+source "$(dirname "$0")/lib/turns.sh"
 
 seconds=10
 turns=3
@@ -33,23 +35,12 @@ games=()
 for game in "$@"; do
   games+=("$(realpath "$game")")
 done
-counter=$(realpath "${SWAP_COUNTER:-$(dirname "${games[0]}")/bench/libswap_count.so}")
-[ -f "$counter" ] || { echo "no frame counter at $counter: build the benchmarks" >&2; exit 2; }
+counter=$(frame_counter "${games[0]}")
 work=$(mktemp -d)
 xpid=
 pid=
-stop() {
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true; fi
-  if [ -n "$xpid" ]; then kill "$xpid" 2>/dev/null; wait "$xpid" 2>/dev/null || true; fi
-  pid=
-  xpid=
-}
 trap 'stop; rm -rf "$work"' EXIT
 
-# cpu_ns PID: processor time of all the process's threads, nanoseconds.
-cpu_ns() {
-  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%.0f", n }'
-}
 presented() {
   stat -c %s "$work/swaps"
 }

@@ -28,6 +28,8 @@
 set -euo pipefail
 # shellcheck source=scripts/lib/xvfb.sh
 source "$(dirname "$0")/../scripts/lib/xvfb.sh"
+# shellcheck source=bench/lib/turns.sh
+source "$(dirname "$0")/lib/turns.sh"
 xvfb_screen="-screen 0 3840x2160x24"
 
 turns=3
@@ -45,25 +47,14 @@ game=$(realpath "$1")
 shift
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(400x400 1000x740 1920x1080 3840x2160)
-counter=$(realpath "${SWAP_COUNTER:-$(dirname "$game")/bench/libswap_count.so}")
-[ -f "$counter" ] || { echo "no frame counter at $counter: build the benchmarks" >&2; exit 2; }
+counter=$(frame_counter "$game")
 
 work=$(mktemp -d)
 xpid=
 pid=
 stress=
-stop() {
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true; fi
-  if [ -n "$xpid" ]; then kill "$xpid" 2>/dev/null; wait "$xpid" 2>/dev/null || true; fi
-  pid=
-  xpid=
-}
 trap 'stop; [ -z "$stress" ] || kill "$stress" 2>/dev/null || true; rm -rf "$work"' EXIT
 
-# cpu_ns PID: processor time of all the process's threads, nanoseconds.
-cpu_ns() {
-  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%.0f", n }'
-}
 presents() {
   wc -l <"$work/times"
 }

@@ -1,0 +1,28 @@
+# shellcheck shell=bash
+# Sourced by the benchmarks that run the game in turns, each turn a private X
+# server and one game whose frames bench/swap_count.cpp counts. The sourcing
+# script keeps the turn's game in pid and its X server in xpid (empty between
+# turns).
+#   frame_counter GAME   prints the counting library's path: SWAP_COUNTER, or
+#                        the bench folder beside GAME; fails when it is missing
+#   cpu_ns PID           processor time of all the process's threads,
+#                        nanoseconds
+#   stop                 ends the turn's game and X server
+
+frame_counter() {
+  local counter
+  counter=$(realpath -m "${SWAP_COUNTER:-$(dirname "$1")/bench/libswap_count.so}")
+  [ -f "$counter" ] || { echo "no frame counter at $counter: build the benchmarks" >&2; return 2; }
+  echo "$counter"
+}
+
+cpu_ns() {
+  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%.0f", n }'
+}
+
+stop() {
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true; fi
+  if [ -n "$xpid" ]; then kill "$xpid" 2>/dev/null; wait "$xpid" 2>/dev/null || true; fi
+  pid=
+  xpid=
+}
