@@ -38,8 +38,8 @@ const char* const helpLines[] = {
     "Gamepad: D-pad, A down, Y up, Start: help",
     "Rest the ball on the black cup to win.",
     "P: show or hide the next stroke's path",
-    "R: start again     V: watch your best round",
-    "M: sound off or on  F11: fullscreen",
+    "R: start again   V: watch your best round",
+    "M: sound off or on   F11: fullscreen",
     "F1 or H: close this help",
     "Esc: quit (twice once you have played)",
 };
@@ -287,7 +287,9 @@ OverlayPicture overlayPicture(std::int64_t now, const StrokePreview* preview) {
     OverlayPicture picture;
     if (textShown()) {
         picture.scorecard = scorecardLines();
-        if (preview != nullptr) {
+        // The help stands over the middle of the window and would cover the
+        // preview's words half, leaving both unreadable.
+        if (preview != nullptr && !helpShown) {
             picture.preview = strokePreviewLines(*preview);
         }
         if (noticeUp(now)) {

@@ -203,8 +203,21 @@ while [ $((SECONDS - start)) -lt "$seconds" ]; do
   act
 done
 checkpoint
-baseline=$(awk 'NR == 1 { print $2 }' "$log/rss.txt")
-final=$(awk 'END { print $2 }' "$log/rss.txt")
+# One reading wanders by a few hundred kB with the renderer's buffers, so a
+# run with four readings or more is judged from the mean of its first two to
+# the mean of its last two: a steady leak still shows in full between them.
+# mean_kb first|last: the mean of that end's readings.
+mean_kb() {
+  awk -v end="$1" '{ kb[NR] = $2 }
+    END {
+      take = NR >= 4 ? 2 : 1
+      from = end == "first" ? 1 : NR - take + 1
+      for (i = from; i < from + take; i++) sum += kb[i]
+      print int(sum / take)
+    }' "$log/rss.txt"
+}
+baseline=$(mean_kb first)
+final=$(mean_kb last)
 peak=$(awk '$2 > max { max = $2 } END { print max }' "$log/rss.txt")
 
 # Close like a window manager's close button; a box still up would hold the
@@ -229,8 +242,8 @@ fi
 
 grep -q "OpenGL Error" "$log/program.out" && fail "the program reported an OpenGL error"
 echo "soak: seed $seed, $seconds s of input, $wins win boxes dismissed"
-echo "soak: resident memory at 400 x 400: ${baseline} kB after ${warmup} s, ${final} kB at" \
-  "the end, peak ${peak} kB: growth $((final - baseline)) kB"
+echo "soak: resident memory at 400 x 400: ${baseline} kB at the first readings from" \
+  "${warmup} s, ${final} kB at the last, peak ${peak} kB: growth $((final - baseline)) kB"
 echo "soak: exit status $status"
 [ "$status" -eq 0 ] || fail "exit status $status: $(tail -n 20 "$log/program.out")"
 $sanitized || [ $((final - baseline)) -le "$rss_limit_kb" ] ||

@@ -12,6 +12,7 @@
 #include "game/frame_sequence.h"
 #include "game/player_input.h"
 #include "game/scorecard.h"
+#include "game/stroke_preview.h"
 #include "physics/ball.h"
 #include "platform/ttf_text_renderer.h"
 #include "tests/support/game_fixture.h"
@@ -245,16 +246,20 @@ TEST_F(OverlayTest, F1OrHShowsTheHelpUntilPressedAgain) {
     const int centre = surfaceSize / 2;
     frameAt(10 * platform.frequency);
     const int before = whitePixels(20, centre - 60, surfaceSize - 40, 120);
+    const StrokePreview& preview = strokePreview(*scene, *ball);
     for (const std::uint64_t key : {VirtualKey::f1, VirtualKey::h}) {
         SCOPED_TRACE(key == VirtualKey::f1 ? "F1" : "H");
         pressKey(key);
         EXPECT_TRUE(overlayPicture(0).help);
         EXPECT_FALSE(overlayPicture(0).hint) << "the help covers its hint";
+        EXPECT_TRUE(overlayPicture(0, &preview).preview.empty())
+            << "the help covers the preview's words";
         runFrame(*scene);
         EXPECT_GT(whitePixels(20, centre - 60, surfaceSize - 40, 120), before + 500);
 
         pressKey(key);
         EXPECT_FALSE(overlayPicture(0).help);
+        EXPECT_FALSE(overlayPicture(0, &preview).preview.empty());
         runFrame(*scene);
         EXPECT_EQ(whitePixels(20, centre - 60, surfaceSize - 40, 120), before);
     }

@@ -87,7 +87,9 @@ until_club rest present || fail "no club at the resting ball"
 xdotool key --window "$window" Escape
 sleep 1
 kill -0 "$pid" 2>/dev/null || fail "one Esc with a stroke played quit"
-xdotool key --window "$window" Escape
+# The press alone: the game closes its window at the press, and a release
+# sent after it could find no window.
+xdotool keydown --window "$window" Escape
 timeout 5 tail --pid="$pid" -f /dev/null || fail "the second Esc did not quit"
 status=0
 wait "$pid" || status=$?
