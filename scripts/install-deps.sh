@@ -26,8 +26,9 @@ play_packages=(
 package_packages=(
   dpkg-dev file
 )
+# The package test builds from two git clones of the checkout.
 test_packages=(
-  libgtest-dev libbenchmark-dev
+  git libgtest-dev libbenchmark-dev
   xvfb xauth xfonts-base xdotool x11-utils imagemagick openbox
   clang libclang-rt-dev
   desktop-file-utils appstream man-db lintian mandoc shellcheck
