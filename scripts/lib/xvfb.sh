@@ -15,7 +15,9 @@
 
 xvfb_screen="-screen 0 1024x768x24"
 # The sourcing script, found again wherever it has changed directory to.
-xvfb_script=$(realpath "$0")
+# Sourced by a shell that runs no script file (bash -c), there is none, and
+# only xvfb_exec and start_xvfb serve.
+xvfb_script=$(realpath "$0" 2>/dev/null || true)
 
 in_own_xvfb() {
   [ -n "${QUINDLE_IN_XVFB:-}" ]
