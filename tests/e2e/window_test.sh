@@ -64,6 +64,16 @@ game_window() {
     [ -n "$window" ]
 }
 
+# What a game without its window is doing, for the failure's message: still
+# running (and in which call), or ended, with the end of what it said.
+game_state() {
+  local state="the game ended"
+  if kill -0 "$pid" 2>/dev/null; then
+    state="the game runs, waiting in $(cat "/proc/$pid/wchan" 2>/dev/null || echo "?")"
+  fi
+  printf '%s; its last words: %s' "$state" "$(tail -n 3 "$work/stderr" 2>/dev/null | tr '\n' ' ')"
+}
+
 # Starts the game as at a first run, with a state folder of its own; sets
 # pid and window, and keeps the pid in the work folder so that a scenario
 # that fails leaves no game behind.
@@ -72,7 +82,7 @@ start_game() {
   (cd "$work" && XDG_STATE_HOME="$work/state" exec "$game" 2>>"$work/stderr") &
   pid=$!
   echo "$pid" >"$work/pid"
-  poll 150 game_window || fail "no window named \"Quindle Golf\" appeared"
+  poll 150 game_window || fail "no window named \"Quindle Golf\" appeared ($(game_state))"
 }
 
 # Returns once two pictures of the game's window a third of a second apart
