@@ -1,14 +1,11 @@
 #include "game/replay_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
+#include <optional>
+#include <string>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "game/best_round.h"
 #include "physics/ball_mover.h"
 
 namespace {
@@ -294,42 +291,14 @@ ReplayReading parseReplay(const std::string& text) {
 }
 
 ReplayReading readReplayFile(const std::string& path) {
-    ReplayReading refused;
-    const auto refuse = [&refused, &path](const std::string& why) {
-        refused.error = path + ": " + why;
-        return refused;
-    };
-    // Without blocking: a named pipe in its place must not hang the game.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return refuse(std::strerror(errno));
+    std::string why;
+    const std::optional<std::string> text = readRegularFile(path, largestReplayFile, why);
+    ReplayReading reading;
+    if (text) {
+        reading = parseReplay(*text);
+    } else {
+        reading.error = why;
     }
-    struct stat status {};
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        close(fd);
-        return refuse("not a regular file");
-    }
-    // One byte more than the limit tells a file that is too long.
-    std::string text(largestReplayFile + 1, '\0');
-    std::size_t length = 0;
-    while (length < text.size()) {
-        const ssize_t n = read(fd, text.data() + length, text.size() - length);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            const std::string why = std::strerror(errno);
-            close(fd);
-            return refuse(why);
-        }
-        if (n == 0) {
-            break;
-        }
-        length += static_cast<std::size_t>(n);
-    }
-    close(fd);
-    text.resize(length);
-    ReplayReading reading = parseReplay(text);
     if (!reading.error.empty()) {
         reading.error = path + ": " + reading.error;
     }
