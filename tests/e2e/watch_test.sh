@@ -4,11 +4,13 @@
 # and every rest of the replay shows the view of the same rest played (the
 # same rest point); a key in the middle of the replay gives the round back,
 # two strokes in. Then --replay plays a file from the start.
-#   tests/e2e/watch_test.sh GAME SEND_CLOSE REPLAY [SHOTS_DIR]
+#   tests/e2e/watch_test.sh GAME SEND_CLOSE REPLAY [SHOTS_DIR [SCENARIO...]]
 set -euo pipefail
 
 # shellcheck source=tests/e2e/screen.sh
 source "$(dirname "$(realpath "$0")")/screen.sh"
+# shellcheck source=tests/e2e/scenarios.sh
+source "$(dirname "$(realpath "$0")")/scenarios.sh"
 screen_test 4 "$@"
 game=$(realpath "$1")
 send_close=$(realpath "$2")
@@ -54,53 +56,68 @@ bottom_text() {
     awk -F'[(),]' 'NR > 1 && $3 > 230 && $4 > 230 && $5 > 230 { n++ } END { print n + 0 }'
 }
 
-start_game "$game"
-keep_best
-xdotool windowfocus --sync "$window"
-until_club tee present || fail "no club at the tee"
+# first_stroke: the replay's first stroke, played from the tee: 14 left
+# turns and the club from its rest down to the strike, into the water and
+# back to the start point. The shots tee and played1 show where it rests.
+first_stroke() {
+  xdotool windowfocus --sync "$window"
+  until_club tee present || fail "no club at the tee"
+  turns 14 Left
+  swing_step DOWN
+  swing_step DOWN
+  swing_step DOWN
+  until_rest played1
+}
 
-# The replay's first two strokes, played: 14 left turns and the club from
-# its rest down to the strike, into the water and back to the start point;
-# then 10 left turns and the same, onto the ramp.
-turns 14 Left
-swing_step DOWN
-swing_step DOWN
-swing_step DOWN
-until_rest played1
-turns 10 Left
-swing_step DOWN
-swing_step DOWN
-swing_step DOWN
-until_rest played2
-# The help hint goes ten seconds after the start.
-for _ in $(seq 100); do
-  shot played2
-  [ "$(bottom_text played2)" -eq 0 ] && break
-  sleep 0.2
-done
-[ "$(bottom_text played2)" -eq 0 ] || fail "the help hint stayed"
+scenario_watching_the_best_round() {
+  start_game "$game"
+  keep_best
+  # The replay's first two strokes, played: the first, then 10 left turns and
+  # the same swing, onto the ramp.
+  first_stroke
+  turns 10 Left
+  swing_step DOWN
+  swing_step DOWN
+  swing_step DOWN
+  until_rest played2
+  # The help hint goes ten seconds after the start.
+  for _ in $(seq 100); do
+    shot played2
+    [ "$(bottom_text played2)" -eq 0 ] && break
+    sleep 0.2
+  done
+  [ "$(bottom_text played2)" -eq 0 ] || fail "the help hint stayed"
 
-# V: the best round from the start, its drop and its first two rests, each
-# where the rest played was.
-xdotool key --window "$window" v
-until_like watched0 tee || fail "the replay's drop does not rest at the tee"
-until_like watched1 played1 || fail "the replay's first stroke does not rest where it did"
-until_like watched2 played2 || fail "the replay's second stroke does not rest where it did"
-[ "$(bottom_text watched2)" -gt 0 ] || fail "no line says that a replay plays"
+  # V: the best round from the start, its drop and its first two rests, each
+  # where the rest played was.
+  xdotool key --window "$window" v
+  until_like watched0 tee || fail "the replay's drop does not rest at the tee"
+  until_like watched1 played1 || fail "the replay's first stroke does not rest where it did"
+  until_like watched2 played2 || fail "the replay's second stroke does not rest where it did"
+  [ "$(bottom_text watched2)" -gt 0 ] || fail "no line says that a replay plays"
 
-# A key in the middle of the third stroke's aim gives the round back as it
-# was: the view, the scorecard and no replay's line.
-sleep 1.5
-shot aiming
-[ "$(scene_differing played2 aiming)" -gt 0 ] || fail "the replay did not aim its third stroke"
-xdotool key --window "$window" x
-until_like given_back played2 all || fail "the round was not given back"
-close_game "$send_close"
+  # A key in the middle of the third stroke's aim gives the round back as it
+  # was: the view, the scorecard and no replay's line.
+  sleep 1.5
+  shot aiming
+  [ "$(scene_differing played2 aiming)" -gt 0 ] || fail "the replay did not aim its third stroke"
+  xdotool key --window "$window" x
+  until_like given_back played2 all || fail "the round was not given back"
+  close_game "$send_close"
+}
 
-# --replay FILE plays the file from the start.
-start_game "$game" --replay "$replay"
-xdotool windowfocus --sync "$window"
-until_like file0 tee || fail "--replay's drop does not rest at the tee"
-until_like file1 played1 || fail "--replay's first stroke does not rest where it did"
-close_game "$send_close"
-echo "watch test passed; screenshots in $shots"
+# --replay FILE plays the file from the start: its drop and first stroke rest
+# where the ones played did.
+scenario_a_replay_file_from_the_start() {
+  start_game "$game"
+  first_stroke
+  close_game "$send_close"
+  start_game "$game" --replay "$replay"
+  xdotool windowfocus --sync "$window"
+  until_like file0 tee || fail "--replay's drop does not rest at the tee"
+  until_like file1 played1 || fail "--replay's first stroke does not rest where it did"
+  close_game "$send_close"
+}
+
+run_scenarios "${@:5}"
+echo "screenshots in $shots"
