@@ -24,6 +24,11 @@ case "${1:-}" in
     for which in bitmap replay; do
       "$out/tests/fuzz/${which}_fuzz" -close_fd_mask=2 -artifact_prefix="$out/" "${seeds[$which]}"/*
     done
+    # libFuzzer ends each replay with "NOTE: fuzzing was not performed": it
+    # ran the given inputs and made no new ones, which is what a replay is.
+    echo "the seed corpora replayed: $(find "${seeds[bitmap]}" -type f | wc -l) bitmap and" \
+      "$(find "${seeds[replay]}" -type f | wc -l) replay inputs, each run once under the sanitizers," \
+      "none failed (no fuzzing: scripts/fuzz.sh run SECONDS fuzzes)"
     ;;
   run)
     seconds=${2:?usage: $0 run SECONDS [bitmap | replay]}

@@ -22,7 +22,8 @@
 sanitizers_source=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 sanitizer_environment() {
-  local keep_loaded=$1/tests/keep_libraries_loaded.so
+  local keep_loaded
+  keep_loaded=$(realpath "$1")/tests/keep_libraries_loaded.so
   if [ ! -f "$keep_loaded" ]; then
     echo "no $keep_loaded: is $1 a sanitizer build?" >&2
     return 1

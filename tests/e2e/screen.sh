@@ -17,8 +17,9 @@ screen_test() {
   local position=$1
   shift
   run_in_own_xvfb "$@"
-  shots=$(realpath "${!position:-$(mktemp -d)}")
+  shots=${!position:-$(mktemp -d)}
   mkdir -p "$shots"
+  shots=$(realpath "$shots")
 }
 
 fail() {

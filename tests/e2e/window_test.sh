@@ -42,18 +42,19 @@ poll() {
   return 1
 }
 
-# Waits up to five seconds for the game to end; sets status to its exit
+# Waits up to 30 s for the game to end (a sanitizer build's leak check at
+# the exit takes seconds on a loaded machine); sets status to its exit
 # status, and waited to the tenths of a second it took.
 wait_for_end() {
   waited=0
-  for _ in $(seq 50); do
+  for _ in $(seq 300); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
     waited=$((waited + 1))
   done
   if kill -0 "$pid" 2>/dev/null; then
     kill -KILL "$pid"
-    fail "the game did not end within five seconds"
+    fail "the game did not end within 30 s"
   fi
   status=0
   wait "$pid" || status=$?
@@ -89,17 +90,18 @@ start_game() {
 }
 
 # Returns once two pictures of the game's window a third of a second apart
-# are the same: the ball has settled. Fails after ten seconds.
+# are the same: the ball has settled. Fails after 30 s (a roll of a
+# sanitizer build on a loaded machine can take ten).
 until_still() {
   import -window "$window" "$work/still-a.png"
-  for _ in $(seq 30); do
+  for _ in $(seq 90); do
     sleep 0.33
     import -window "$window" "$work/still-b.png"
     [ "$(compare -metric AE "$work/still-a.png" "$work/still-b.png" null: 2>&1 || true)" != 0 ] ||
       return 0
     mv "$work/still-b.png" "$work/still-a.png"
   done
-  fail "the picture did not settle within ten seconds"
+  fail "the picture did not settle within 30 s"
 }
 
 # Whether the window's picture differs from the one in the file.
