@@ -114,7 +114,7 @@ left_behind() {
   for environ in /proc/[0-9]*/environ; do
     pid=${environ#/proc/}
     pid=${pid%/environ}
-    [ "$pid" != $$ ] && [ "$pid" != "$BASHPID" ] || continue
+    if [ "$pid" = $$ ] || [ "$pid" = "$BASHPID" ]; then continue; fi
     if tr '\0' '\n' <"$environ" 2>/dev/null | grep -qx "QUINDLE_TEST_RUN=$QUINDLE_TEST_RUN"; then
       echo "$pid $(cat "/proc/$pid/comm" 2>/dev/null)"
     fi
