@@ -549,6 +549,12 @@ void SdlPlatform::postQuit(int exitCode) {
     SDL_PushEvent(&quit);
 }
 
+// Only our own queue: what the window system has sent since the last take
+// came after it.
+void SdlPlatform::dropPlayerInput() {
+    queue.dropPlayerInput();
+}
+
 DeviceContext SdlPlatform::deviceContext() {
     return window;
 }

@@ -54,6 +54,7 @@ public:
     long dispatchEvent(const Event& event) override;
     long defaultHandling(const Event& event) override;
     void postQuit(int exitCode) override;
+    void dropPlayerInput() override;
 
     DeviceContext deviceContext() override;
     RenderContext createRenderContext(DeviceContext surface) override;
