@@ -1,9 +1,11 @@
-# What `cmake --install` puts under the prefix: the program, the club's
+# What `cmake --install` puts under the prefix: the command and the window
+# program it starts, the club's
 # picture and the sounds in the game's data folder (where the program finds
 # them from its own folder), the icons, the manual page, the AppStream metadata and a desktop
 # entry.
 
 install(TARGETS quindle-golf RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS quindle-golf-window RUNTIME DESTINATION ${QUINDLE_WINDOW_PROGRAM_DIR})
 # The picture, the sounds and the icons are made in the build folder by tools/.
 install(FILES ${CMAKE_BINARY_DIR}/club.bmp DESTINATION ${CMAKE_INSTALL_DATADIR}/quindle-golf)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/sounds DESTINATION ${CMAKE_INSTALL_DATADIR}/quindle-golf)

@@ -173,6 +173,10 @@ bool SdlPlatform::registerWindowClass(const WindowClass& windowClass) {
     // with the window near full screen, drawing on the game's own thread costs
     // the least processor time and still keeps well inside the frame.
     setenv("LP_NUM_THREADS", "0", 0);
+    // The window's class is the command's name, by which desktops match the
+    // window to the desktop entry, not the name of the program that draws it.
+    setenv("SDL_VIDEO_X11_WMCLASS", "quindle-golf", 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "quindle-golf", 0);
     // One close of the window is one close request: SDL must not add a quit
     // request of its own when the last window closes.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");

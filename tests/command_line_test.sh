@@ -100,4 +100,18 @@ for ((i = 0; i < ${#write_cases[@]}; i += 3)); do
     echo "ok: quindle-golf $arguments to $output: status 1, $expected"
   fi
 done
+# What is answered without a window loads none of the window's libraries:
+# no SDL (nor its text and sound libraries), no font or sound system.
+for arguments in --help --version "--verify $golden"; do
+  read -r -a args <<<"$arguments"
+  rm -f "$work"/libs.*
+  LD_DEBUG=libs LD_DEBUG_OUTPUT="$work/libs" timeout 10 "$game" "${args[@]}" >/dev/null 2>&1
+  loaded=$(sed -n 's/.*calling init: //p' "$work"/libs.* | grep -E 'SDL|fontconfig|freetype|asound|pulse|X11' || true)
+  if [ -n "$loaded" ]; then
+    echo "FAIL: quindle-golf ${arguments%% *} loads the window's libraries: $loaded" >&2
+    failures=$((failures + 1))
+  else
+    echo "ok: quindle-golf ${arguments%% *} loads $(sed -n 's/.*calling init: //p' "$work"/libs.* | sort -u | wc -l) libraries, none of the window's"
+  fi
+done
 [ "$failures" -eq 0 ]
