@@ -47,8 +47,10 @@ std::uint64_t virtualKeyOf(SDL_Keycode key) {
 }
 
 // A gamepad's buttons are the keys that do the same: the D-pad the arrows,
-// A a swing step down (and the strike), Y a step up, Start the help and Back
-// Escape. Buttons without a use get 0.
+// A a swing step down (and the strike), Y a step up, X the stroke's path (P),
+// B the sound (M), the left shoulder a new round (R), the right one the best
+// round's replay (V), Start the help and Back Escape. Buttons without a use
+// get 0.
 std::uint64_t virtualKeyOf(SDL_GameControllerButton button) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return VirtualKey::left;
@@ -57,6 +59,10 @@ std::uint64_t virtualKeyOf(SDL_GameControllerButton button) {
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return VirtualKey::down;
         case SDL_CONTROLLER_BUTTON_A: return VirtualKey::space;
         case SDL_CONTROLLER_BUTTON_Y: return VirtualKey::w;
+        case SDL_CONTROLLER_BUTTON_X: return VirtualKey::p;
+        case SDL_CONTROLLER_BUTTON_B: return VirtualKey::m;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return VirtualKey::r;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return VirtualKey::v;
         case SDL_CONTROLLER_BUTTON_START: return VirtualKey::f1;
         case SDL_CONTROLLER_BUTTON_BACK: return VirtualKey::escape;
         default: return 0;

@@ -38,7 +38,7 @@ for sound in "$(dirname "$picture")"/sounds/*.wav; do
   cmp -s "$sound" "$data/sounds/$(basename "$sound")" || fail "$sound is not installed in $data/sounds"
 done
 
-for side in 48 64 128 256; do
+for side in 16 32 48 64 128 256; do
   icon="$icons/${side}x$side/apps/quindle-golf.png"
   [ "$(identify -format '%w %h %m' "$icon" 2>&1)" = "$side $side PNG" ] ||
     fail "$icon is not a $side x $side PNG: $(identify "$icon" 2>&1)"
