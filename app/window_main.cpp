@@ -1,7 +1,7 @@
 #include <iostream>
 
 #include "app/command_line.h"
-#include "app/process_state.h"
+#include "game/process_state.h"
 #include "app/shell.h"
 #include "game/golf_game.h"
 #include "game/overlay.h"
