@@ -60,7 +60,8 @@ geometry() {
 close_game() {
   local status=0
   "$1" "$window"
-  timeout 5 tail --pid="$pid" -f /dev/null || fail "the game did not end after the close"
+  # A sanitizer build checks for leaks as it ends: seconds on a loaded machine.
+  timeout 30 tail --pid="$pid" -f /dev/null || fail "the game did not end within 30 s of the close"
   wait "$pid" || status=$?
   trap - EXIT
   [ "$status" -eq 0 ] || fail "exit status $status"
