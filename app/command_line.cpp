@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "game/game_setup.h"
 #include "game/replay.h"
 #include "game/sounds.h"
+#include "physics/scene.h"
 
 namespace {
 
@@ -75,6 +77,22 @@ std::string shown(const char* argument) {
         text += piece;
     }
     return text;
+}
+
+// --verify FILE: reads the file and checks it on a course of its own, without
+// a window; prints the answer to out and returns its status, or names a file
+// it cannot read on err with status 2.
+int verifyReplayFile(const char* path, std::ostream& out, std::ostream& err) {
+    const ReplayReading reading = readReplayFile(path);
+    if (!reading.error.empty()) {
+        err << programName << ": " << reading.error << '\n';
+        return 2;
+    }
+    Scene scene;
+    setupCourse(scene);
+    const ReplayCheck check = checkReplay(reading.replay, scene);
+    out << check.message << '\n';
+    return check.status;
 }
 
 std::optional<int> answer(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
