@@ -5,18 +5,18 @@
 
 #include <unistd.h>
 
-#include "app/process_state.h"
-#include "course/game_setup.h"
 #include "course/start_point.h"
-#include "game/best_round.h"
 #include "game/frame_sequence.h"
+#include "game/game_setup.h"
 #include "game/overlay.h"
 #include "game/player_input.h"
-#include "game/scene.h"
+#include "game/process_state.h"
 #include "game/scorecard.h"
 #include "game/sounds.h"
+#include "game/state_files.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
+#include "physics/scene.h"
 
 namespace {
 
@@ -293,13 +293,9 @@ ReplayCheck checkReplay(const Replay& replay, Scene& scene) {
     // The loop of the window, one iteration a frame: the frame's rules in
     // their order, then the next input if the ball rests after them.
     for (;;) {
-        if (applyMotionRule(*mover, ballMoving) == Motion::justStopped) {
-            reAim(ballElement);
-        }
-        if (restsInHole(ballElement, ballMoving)) {
+        if (playFrameRules({scene, ballElement, *mover, ballMoving, true}).holed) {
             break;
         }
-        applySendBackRules(scene);
         if (ballMoving) {
             if (++flight > longestFlightFrames) {
                 return {1, "does not hole: the ball never comes to rest after input " +

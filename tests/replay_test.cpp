@@ -12,11 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/process_state.h"
 #include "club/club.h"
-#include "course/game_setup.h"
 #include "game/frame_sequence.h"
+#include "game/game_setup.h"
 #include "game/player_input.h"
+#include "game/process_state.h"
 #include "game/scorecard.h"
 #include "physics/ball_mover.h"
 #include "physics/course_element.h"
@@ -234,7 +234,7 @@ TEST(ReplayFileTest, RefusesABadFileWithItsLineAndReason) {
         {"another format", seed("another-format.replay"),
          "line 1: replay format 2; this game reads format 1"},
         {"other rules", seed("other-rules.replay"),
-         "line 1: recorded under rules version 1, but this game plays rules version " +
+         "line 1: recorded under rules version 2, but this game plays rules version " +
              std::to_string(rulesVersion)},
         {"a bad version", seed("bad-version.replay"),
          "line 1: the game version '1/0' is not a version"},

@@ -12,8 +12,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "app/process_state.h"
 #include "app/shell.h"
+#include "game/process_state.h"
 #include "tests/support/game_state.h"
 
 namespace {
@@ -236,8 +236,21 @@ TEST_F(SdlPlatformTest, TranslatesSdlEventsIntoTheGamesEvents) {
          padButton(down, SDL_CONTROLLER_BUTTON_DPAD_DOWN),
          {Message::KeyDown, VirtualKey::down, 0},
          true},
-        {"gamepad B, unused",
-         padButton(down, SDL_CONTROLLER_BUTTON_B),
+        {"gamepad X", padButton(down, SDL_CONTROLLER_BUTTON_X), {Message::KeyDown, VirtualKey::p, 0}, true},
+        {"gamepad B released",
+         padButton(up, SDL_CONTROLLER_BUTTON_B),
+         {Message::KeyUp, VirtualKey::m, 0},
+         true},
+        {"left shoulder",
+         padButton(down, SDL_CONTROLLER_BUTTON_LEFTSHOULDER),
+         {Message::KeyDown, VirtualKey::r, 0},
+         true},
+        {"right shoulder released",
+         padButton(up, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER),
+         {Message::KeyUp, VirtualKey::v, 0},
+         true},
+        {"left stick pressed in, unused",
+         padButton(down, SDL_CONTROLLER_BUTTON_LEFTSTICK),
          {Message::Other, 0, 0},
          true},
         {"stick a little left", stick(across, -9000), {Message::Other, 0, 0}, true},
