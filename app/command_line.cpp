@@ -8,6 +8,7 @@
 
 #include "game/replay.h"
 #include "game/sounds.h"
+#include "platform/shown_text.h"
 
 namespace {
 
@@ -52,30 +53,8 @@ constexpr const char* usage =
     "checks its score and quindle-golf --replay shows it. The window's size and\n"
     "whether it was fullscreen are kept there too, in settings.\n";
 
-// An argument as it can be shown on a terminal: bytes outside printable
-// ASCII (an escape sequence, say) written as \xHH and a backslash doubled, so
-// that none reaches the terminal as a command, and no more than
-// longestShownArgument characters of it.
+// The most of an unknown argument that is shown.
 constexpr std::size_t longestShownArgument = 80;
-
-std::string shown(const char* argument) {
-    std::string text;
-    for (const char* c = argument; *c != '\0'; ++c) {
-        const auto byte = static_cast<unsigned char>(*c);
-        std::string piece(1, *c);
-        if (byte == '\\') {
-            piece = "\\\\";
-        } else if (byte < 0x20 || byte > 0x7E) {
-            static constexpr char digits[] = "0123456789abcdef";
-            piece = {'\\', 'x', digits[byte >> 4], digits[byte & 0xF]};
-        }
-        if (text.size() + piece.size() > longestShownArgument) {
-            return text + "...";
-        }
-        text += piece;
-    }
-    return text;
-}
 
 std::optional<int> answer(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     // --mute goes with any start of the game: taken out before the rest.
@@ -105,7 +84,7 @@ std::optional<int> answer(int argc, const char* const* argv, std::ostream& out, 
     if (argc == 3 && std::strcmp(argv[1], "--replay") == 0) {
         const ReplayReading reading = readReplayFile(argv[2]);
         if (!reading.error.empty()) {
-            err << programName << ": " << reading.error << '\n';
+            err << programName << ": " << shownText(reading.error) << '\n';
             return 2;
         }
         watchReplay(reading.replay);
@@ -116,7 +95,8 @@ std::optional<int> answer(int argc, const char* const* argv, std::ostream& out, 
     if (argc == 2 && takesFile) {
         err << programName << ": " << argv[1] << " takes a FILE\n";
     } else if (argc == 2) {
-        err << programName << ": unknown argument '" << shown(argv[1]) << "'\n";
+        err << programName << ": unknown argument '" << shownText(argv[1], longestShownArgument)
+            << "'\n";
     } else {
         err << programName << ": takes one option, and a file after --replay or --verify\n";
     }

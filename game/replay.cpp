@@ -17,6 +17,7 @@
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
 #include "physics/scene.h"
+#include "platform/shown_text.h"
 
 namespace {
 
@@ -160,7 +161,8 @@ void receiveKey(Message message, std::uint64_t virtualKey) {
             noticeNoReplay(platform().counter());
             // No round won yet is no fault; a file that is there is named.
             if (access(file.c_str(), F_OK) == 0) {
-                std::cerr << "Quindle Golf: cannot watch the best round: " << best.error << '\n';
+                std::cerr << "Quindle Golf: cannot watch the best round: " << shownText(best.error)
+                          << '\n';
             }
         }
     }
@@ -333,7 +335,7 @@ ReplayCheck checkReplay(const Replay& replay, Scene& scene) {
 int verifyReplayFile(const std::string& path, std::ostream& out, std::ostream& err) {
     const ReplayReading reading = readReplayFile(path);
     if (!reading.error.empty()) {
-        err << "quindle-golf: " << reading.error << '\n';
+        err << "quindle-golf: " << shownText(reading.error) << '\n';
         return 2;
     }
     Scene scene;

@@ -5,6 +5,7 @@
 #include "game/best_round.h"
 #include "game/replay.h"
 #include "game/state_files.h"
+#include "platform/shown_text.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ RoundResult finishRound() {
         why = writeBestRound(bestFile, better);
         if (!why.empty() && !writeFailureReported) {
             writeFailureReported = true;
-            std::cerr << "Quindle Golf: cannot keep the best round: " << why << '\n';
+            std::cerr << "Quindle Golf: cannot keep the best round: " << shownText(why) << '\n';
         }
     }
     // A round that only equals the best, or a best that the file could not
@@ -91,7 +92,8 @@ RoundResult finishRound() {
     const std::string replayWhy = keepWonRound(won, newBest && why.empty());
     if (!replayWhy.empty() && !writeFailureReported) {
         writeFailureReported = true;
-        std::cerr << "Quindle Golf: cannot keep the round's replay: " << replayWhy << '\n';
+        std::cerr << "Quindle Golf: cannot keep the round's replay: " << shownText(replayWhy)
+                  << '\n';
     }
     const std::string result = strokesText(won) + " (par " + std::to_string(par) + ")";
     if (!why.empty()) {

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/data_file.h"
+#include "platform/shown_text.h"
 
 namespace {
 
@@ -58,11 +59,12 @@ SDL_AudioDeviceID mixersDevice() {
 }
 
 void sayNoSound(const std::string& why) {
-    std::cerr << "Quindle Golf: no sound: " << why << "; the game plays on silently\n";
+    std::cerr << "Quindle Golf: no sound: " << shownText(why) << "; the game plays on silently\n";
 }
 
 void saySilent(const std::string& file, const std::string& why) {
-    std::cerr << "Quindle Golf: the sound " << file << " " << why << "; it stays silent\n";
+    std::cerr << "Quindle Golf: the sound " << shownText(file) << " " << shownText(why)
+              << "; it stays silent\n";
 }
 
 // The whole file, read without blocking on a named pipe; empty with the

@@ -39,6 +39,8 @@ cases=(
   "--verify $work/fewer.replay" 1     out     "does not hole: the inputs hole the ball in 5 strokes, not the 4 claimed"
   "--verify $work/turned.replay" 1    out     "does not hole: "
   "--replay $work/none.replay" 2      err     "quindle-golf: $work/none.replay: No such file or directory"
+  "--verify $work/$red.replay" 2      err     "quindle-golf: $work/\\x1b[31mRED.replay: No such file or directory"
+  "--replay $work/$red.replay" 2      err     "quindle-golf: $work/\\x1b[31mRED.replay: No such file or directory"
   "--mute --version"          0       out     "quindle-golf $version"
   "--mute --mute"             2       err     "quindle-golf: unknown argument '--mute'"
   "--mute"                    1       err     "no display found"
