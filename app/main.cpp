@@ -1,3 +1,4 @@
+#include <csignal>
 #include <iostream>
 
 #include "app/command_line.h"
@@ -11,6 +12,9 @@
 #include "platform/ttf_text_renderer.h"
 
 int main(int argc, char** argv) {
+    // A write past the user's file-size limit fails with EFBIG and is
+    // reported as any failed write is, instead of ending the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (const std::optional<int> status = answerCommandLine(argc, argv, std::cout, std::cerr)) {
         return *status;
     }

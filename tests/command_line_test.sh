@@ -79,6 +79,17 @@ for ((i = 0; i < ${#cases[@]}; i += 4)); do
   fi
 done
 
+# Past the file-size limit, a write fails and is said; the game does not die
+# of the limit's signal.
+status=0
+(ulimit -f 1 && "$game" --help >"$work/help") 2>"$work/err" || status=$?
+if [ "$status" -eq 1 ] && grep -qF "quindle-golf: write error: File too large" "$work/err"; then
+  echo "ok: quindle-golf --help past the file-size limit: status 1"
+else
+  echo "FAIL: quindle-golf --help past the file-size limit: status $status, $(cat "$work/err")" >&2
+  failures=$((failures + 1))
+fi
+
 # An answer that cannot be written is a failure: status 1 and why on stderr.
 #          arguments   standard output   reason
 write_cases=(
