@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -147,6 +148,10 @@ std::optional<int> answer(int argc, const char* const* argv, std::ostream& out, 
 
 std::optional<int> answerCommandLine(int argc, const char* const* argv, std::ostream& out,
                                      std::ostream& err) {
+    // A write past the user's file-size limit, of the answer here or of a
+    // kept file later in the game, fails with EFBIG and is reported as any
+    // failed write is, instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The last failed write, whether while answering or at the flush, is what
     // leaves errno set.
     errno = 0;

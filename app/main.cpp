@@ -1,4 +1,3 @@
-#include <csignal>
 #include <iostream>
 
 #include "app/command_line.h"
@@ -10,9 +9,6 @@
 // start of the game itself hands over to the window program, in the same
 // process.
 int main(int argc, char** argv) {
-    // A write past the user's file-size limit fails with EFBIG and is
-    // reported as any failed write is, instead of ending the game.
-    std::signal(SIGXFSZ, SIG_IGN);
     if (const std::optional<int> status = answerCommandLine(argc, argv, std::cout, std::cerr)) {
         return *status;
     }
