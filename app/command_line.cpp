@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "game/game_setup.h"
 #include "game/replay.h"
 #include "game/sounds.h"
 #include "platform/shown_text.h"
+#include "physics/scene.h"
 
 namespace {
 
@@ -62,6 +64,22 @@ constexpr std::size_t longestShownArgument = 80;
 
 std::string shown(const char* argument) {
     return shownText(argument, longestShownArgument);
+}
+
+// --verify FILE: reads the file and checks it on a course of its own, without
+// a window; prints the answer to out and returns its status, or names a file
+// it cannot read on err with status 2.
+int verifyReplayFile(const char* path, std::ostream& out, std::ostream& err) {
+    const ReplayReading reading = readReplayFile(path);
+    if (!reading.error.empty()) {
+        err << programName << ": " << shownText(reading.error) << '\n';
+        return 2;
+    }
+    Scene scene;
+    setupCourse(scene);
+    const ReplayCheck check = checkReplay(reading.replay, scene);
+    out << check.message << '\n';
+    return check.status;
 }
 
 // An option that getopt_long could not take, as a GNU program says it.

@@ -3,6 +3,7 @@
 #include "game/best_round.h"
 #include "game/frame_sequence.h"
 #include "game/game_setup.h"
+#include "game/picture.h"
 #include "game/player_input.h"
 #include "game/process_state.h"
 #include "game/replay.h"

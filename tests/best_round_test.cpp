@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/round.h"
 #include "game/scorecard.h"
 #include "game/state_files.h"
 #include "tests/support/bitmap_file.h"
@@ -197,7 +198,7 @@ TEST(BestRoundTest, AWinKeepsTheBestRoundWhateverTheFileHeld) {
         const std::string best = stateHome.file("quindle-golf/best");
         c.before(best);
 
-        startScorecard();
+        startFirstRound();
         EXPECT_EQ(bestRound(), c.read);
         testing::internal::CaptureStderr();
         for (int round = 0; round < 2; ++round) {
@@ -205,7 +206,7 @@ TEST(BestRoundTest, AWinKeepsTheBestRoundWhateverTheFileHeld) {
                 countStroke();
             }
             EXPECT_EQ(finishRound().box, std::string("You win!\n") + c.winText);
-            startNewRound();
+            clearStrokes();
         }
         const std::string said = testing::internal::GetCapturedStderr();
         const int kept = c.reported ? c.read : std::min(c.read == 0 ? 4 : c.read, 4);
@@ -234,7 +235,7 @@ TEST(BestRoundTest, ANewBestThatCannotBeKeptIsToldInTheBoxAndNotOnTheScorecard) 
     const std::string best = stateHome.file("quindle-golf/best");
     fs::create_directories(fs::path(best).parent_path());
     writeFile(best, "7\n");
-    startScorecard();
+    startFirstRound();
     for (int stroke = 0; stroke < 5; ++stroke) {
         countStroke();
     }
@@ -244,7 +245,7 @@ TEST(BestRoundTest, ANewBestThatCannotBeKeptIsToldInTheBoxAndNotOnTheScorecard) 
         EXPECT_EQ(result.box, "You win!\n5 strokes (par 5). Best: 5 (not saved: File too large)");
         EXPECT_EQ(result.banner, "In the cup! 5 strokes (par 5) \u2013 best 5, not saved");
     }
-    startNewRound();
+    clearStrokes();
     EXPECT_EQ(scorecardLines().back(), "Best 7");
     EXPECT_EQ(fileText(best), "7\n");
     EXPECT_EQ(names(fs::path(best).parent_path().string()), std::vector<std::string>{"best"});
