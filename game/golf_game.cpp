@@ -1,5 +1,6 @@
 #include "game/golf_game.h"
 
+#include "game/best_round.h"
 #include "game/frame_sequence.h"
 #include "game/game_setup.h"
 #include "game/overlay.h"
@@ -8,7 +9,9 @@
 #include "game/process_state.h"
 #include "game/recording.h"
 #include "game/replay.h"
+#include "game/settings.h"
 #include "game/sounds.h"
+#include "game/state_files.h"
 
 namespace {
 
@@ -83,6 +86,11 @@ const Mode& mode() {
 }  // namespace
 
 int GolfGame::setup(Scene& scene) {
+    // What a game killed while it kept its files left behind.
+    for (const std::string& file :
+         {bestRoundFile(), bestReplayFile(), lastReplayFile(), settingsFile()}) {
+        removeLeftTemporaries(file);
+    }
     return setupGame(scene);
 }
 

@@ -16,6 +16,7 @@
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
 #include "physics/scene.h"
+#include "platform/shown_text.h"
 
 namespace {
 
@@ -128,7 +129,8 @@ void watchBestRound(std::int64_t now) {
     noticeNoReplay(now);
     // No round won yet is no fault; a file that is there is named.
     if (access(file.c_str(), F_OK) == 0) {
-        std::cerr << "Quindle Golf: cannot watch the best round: " << best.error << '\n';
+        std::cerr << "Quindle Golf: cannot watch the best round: " << shownText(best.error)
+                  << '\n';
     }
 }
 

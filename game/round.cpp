@@ -11,6 +11,7 @@
 #include "game/sounds.h"
 #include "game/state_files.h"
 #include "physics/ball.h"
+#include "platform/shown_text.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ bool writeFailureReported = false;
 void reportWriteFailure(const std::string& what) {
     if (!writeFailureReported) {
         writeFailureReported = true;
-        std::cerr << "Quindle Golf: " << what << '\n';
+        std::cerr << "Quindle Golf: " << shownText(what) << '\n';
     }
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 
 #include "game/round.h"
 #include "game/scorecard.h"
+#include "game/state_files.h"
 #include "tests/support/bitmap_file.h"
 
 namespace {
@@ -267,6 +270,36 @@ TEST(BestRoundTest, MakesTheStateFoldersPrivate) {
         ASSERT_EQ(stat(folder.c_str(), &status), 0) << folder;
         EXPECT_EQ(status.st_mode & 0777, 0700u) << folder;
     }
+}
+
+// A game killed while it wrote left its temporary file; the next start
+// removes it, and nothing else: another name, a folder, a link, or the file
+// of a game that is writing it now (locked).
+TEST(BestRoundTest, TheTemporaryFilesOfAKilledGameGoAtTheNextStart) {
+    ScratchDirectory stateHome;
+    const std::string folder = stateHome.file("quindle-golf");
+    fs::create_directories(folder);
+    const std::string best = folder + "/best";
+    writeFile(best, "8\n");
+    for (const char* name : {"best.Ab12Cd", "best.k9ZZq0", "best.Ab12C", "best.Ab12Cde",
+                             "best.Ab-2Cd", "bests.Ab12Cd", "best-round.replay.Ab12Cd"}) {
+        writeFile(folder + "/" + name, "partial");
+    }
+    fs::create_directory(folder + "/best.Folder");
+    fs::create_symlink(best, folder + "/best.Linked");
+    writeFile(folder + "/best.Locked", "being written");
+    const int writer = open((folder + "/best.Locked").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(flock(writer, LOCK_EX), 0);
+
+    removeLeftTemporaries(best);
+    close(writer);
+
+    EXPECT_EQ(names(folder),
+              (std::vector<std::string>{"best", "best-round.replay.Ab12Cd", "best.Ab-2Cd",
+                                        "best.Ab12C", "best.Ab12Cde", "best.Folder", "best.Linked",
+                                        "best.Locked", "bests.Ab12Cd"}));
+    EXPECT_EQ(fileText(best), "8\n");
 }
 
 TEST(BestRoundTest, AFolderThatCannotBeWrittenIsReported) {
