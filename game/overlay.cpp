@@ -56,7 +56,7 @@ constexpr float backingOpacity = 0.6f;
 
 TextRenderer* textRenderer = nullptr;
 std::int64_t runStart = 0;
-bool helpShown = false;
+bool helpUp = false;
 std::string noticeText;
 std::int64_t noticeRaised = 0;
 double noticeSeconds = 0;
@@ -76,7 +76,7 @@ bool textShown() {
 }
 
 bool hintUp(std::int64_t now) {
-    return !helpShown && now - runStart < ticks(hintSeconds);
+    return !helpUp && now - runStart < ticks(hintSeconds);
 }
 
 // One line of text as a texture, made again only when its text or size changes.
@@ -235,7 +235,7 @@ void useTextRenderer(TextRenderer* renderer) {
 
 void startOverlay(std::int64_t now) {
     runStart = now;
-    helpShown = false;
+    helpUp = false;
     noticeText.clear();
     bannerText.clear();
     // The textures of an earlier run went with its OpenGL context.
@@ -243,7 +243,15 @@ void startOverlay(std::int64_t now) {
 }
 
 void toggleHelp() {
-    helpShown = !helpShown;
+    helpUp = !helpUp;
+}
+
+bool helpShown() {
+    return helpUp;
+}
+
+void showHelp(bool shown) {
+    helpUp = shown;
 }
 
 void raiseNotice(const char* text, double seconds, std::int64_t now) {
@@ -288,13 +296,13 @@ OverlayPicture overlayPicture(std::int64_t now, const StrokePreview* preview, bo
         picture.scorecard = scorecardLines();
         // The help stands over the middle of the window and would cover the
         // preview's words half, leaving both unreadable.
-        if (preview != nullptr && !helpShown) {
+        if (preview != nullptr && !helpUp) {
             picture.preview = strokePreviewLines(*preview);
         }
         if (noticeUp(now)) {
             picture.notice = noticeText;
         }
-        picture.help = helpShown;
+        picture.help = helpUp;
         picture.hint = hintUp(now);
         picture.replay = replayWatched;
         picture.banner = bannerText;

@@ -40,6 +40,9 @@ void startOverlay(std::int64_t now);
 
 // F1 or H: shows the help until it is asked for again.
 void toggleHelp();
+bool helpShown();
+// Shows the help or hides it: a watched replay gives the player's back.
+void showHelp(bool shown);
 
 // The ball was sent back at this counter reading: a notice says why for two
 // seconds. No notice for SendBack::none.

@@ -120,6 +120,10 @@ bool strokePreviewShown() {
     return shown;
 }
 
+void showStrokePreview(bool shownNow) {
+    shown = shownNow;
+}
+
 std::vector<std::string> strokePreviewLines(const StrokePreview& preview) {
     std::vector<std::string> lines;
     switch (preview.end) {
