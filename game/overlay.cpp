@@ -6,7 +6,6 @@
 #include <GL/gl.h>
 
 #include "game/process_state.h"
-#include "game/replay.h"
 #include "game/scorecard.h"
 #include "physics/ball.h"
 #include "platform/text_renderer.h"
@@ -57,7 +56,7 @@ constexpr float backingOpacity = 0.6f;
 
 TextRenderer* textRenderer = nullptr;
 std::int64_t runStart = 0;
-bool helpShown = false;
+bool helpUp = false;
 std::string noticeText;
 std::int64_t noticeRaised = 0;
 double noticeSeconds = 0;
@@ -77,7 +76,7 @@ bool textShown() {
 }
 
 bool hintUp(std::int64_t now) {
-    return !helpShown && now - runStart < ticks(hintSeconds);
+    return !helpUp && now - runStart < ticks(hintSeconds);
 }
 
 // One line of text as a texture, made again only when its text or size changes.
@@ -236,7 +235,7 @@ void useTextRenderer(TextRenderer* renderer) {
 
 void startOverlay(std::int64_t now) {
     runStart = now;
-    helpShown = false;
+    helpUp = false;
     noticeText.clear();
     bannerText.clear();
     // The textures of an earlier run went with its OpenGL context.
@@ -244,7 +243,15 @@ void startOverlay(std::int64_t now) {
 }
 
 void toggleHelp() {
-    helpShown = !helpShown;
+    helpUp = !helpUp;
+}
+
+bool helpShown() {
+    return helpUp;
+}
+
+void showHelp(bool shown) {
+    helpUp = shown;
 }
 
 void raiseNotice(const char* text, double seconds, std::int64_t now) {
@@ -283,21 +290,21 @@ void showBanner(const std::string& text) {
     bannerText = text;
 }
 
-OverlayPicture overlayPicture(std::int64_t now, const StrokePreview* preview) {
+OverlayPicture overlayPicture(std::int64_t now, const StrokePreview* preview, bool replayWatched) {
     OverlayPicture picture;
     if (textShown()) {
         picture.scorecard = scorecardLines();
         // The help stands over the middle of the window and would cover the
         // preview's words half, leaving both unreadable.
-        if (preview != nullptr && !helpShown) {
+        if (preview != nullptr && !helpUp) {
             picture.preview = strokePreviewLines(*preview);
         }
         if (noticeUp(now)) {
             picture.notice = noticeText;
         }
-        picture.help = helpShown;
+        picture.help = helpUp;
         picture.hint = hintUp(now);
-        picture.replay = watchingReplay();
+        picture.replay = replayWatched;
         picture.banner = bannerText;
     }
     // The aim line goes with the club, which is drawn while the ball rests,

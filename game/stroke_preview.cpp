@@ -8,8 +8,8 @@
 
 #include "game/aim_line.h"
 #include "game/frame_rules.h"
-#include "game/player_input.h"
 #include "game/process_state.h"
+#include "game/stroke.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
 #include "physics/scene.h"
@@ -118,6 +118,10 @@ void toggleStrokePreview() {
 
 bool strokePreviewShown() {
     return shown;
+}
+
+void showStrokePreview(bool shownNow) {
+    shown = shownNow;
 }
 
 std::vector<std::string> strokePreviewLines(const StrokePreview& preview) {

@@ -59,6 +59,8 @@ int strokePreviewFlights();
 // Shown at the start.
 void toggleStrokePreview();
 bool strokePreviewShown();
+// Shows the path or hides it: a watched replay gives the player's back.
+void showStrokePreview(bool shown);
 
 // What the stroke ends in, which strike it is, and the swing: a line each.
 std::vector<std::string> strokePreviewLines(const StrokePreview& preview);

@@ -2,8 +2,9 @@
 # Installs what is missing, builds, and runs every test headless: once in a
 # plain build and once with AddressSanitizer and UndefinedBehaviorSanitizer,
 # the Debian package's checks, the golden round and the stroke sweep built
-# with Debian's flags, the fuzzers of the bitmap reader and the replay parser
-# over their seed corpora, and a 60-second soak of the real program.
+# with Debian's flags, the fuzzers of the bitmap reader, the replay parser and
+# the sound files' check over their seed corpora, and a 60-second soak of the
+# real program.
 # Three lanes run side by side (the plain build with its soak, the sanitizer
 # build, the package with the fuzzers); each stage says in one line how it
 # ended, and its whole output goes to a log in build/test-logs that the line
