@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         return *status;
     }
     SdlPlatform platform;
-    TtfTextRenderer text(TtfTextRenderer::findFont("sans-serif"));
+    TtfTextRenderer text("sans-serif", TtfTextRenderer::inBackground);
     useTextRenderer(&text);
     MixerSoundPlayer sound(soundNames());
     useSoundPlayer(&sound);
