@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "club/club.h"
 #include "game/frame_sequence.h"
@@ -374,6 +375,30 @@ TEST_F(ReplayTest, WatchingPlaysTheRoundAgainAndGivesTheRoundBack) {
     // The key still down is down yet: its release zooms.
     receiveKey(Message::KeyUp, VirtualKey::up);
     EXPECT_NE(camera.eye(), eyeBefore);
+}
+
+}  // namespace
+
+namespace {
+
+// A best round's file that cannot be read is named on the terminal, its
+// name's control characters written out, not sent.
+TEST_F(ReplayTest, TheBestRoundThatCannotBeWatchedIsNamedSafely) {
+    const std::string folder = stateHome.path() + "/\x1b[31mred";
+    setenv("XDG_STATE_HOME", folder.c_str(), 1);
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((folder + "/quindle-golf").c_str(), 0700), 0);
+    std::ofstream(bestReplayFile()) << "not a replay\n";
+    framesUntilRest();
+
+    testing::internal::CaptureStderr();
+    receiveKey(Message::KeyDown, VirtualKey::v);
+    receiveKey(Message::KeyUp, VirtualKey::v);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("cannot watch the best round: " + stateHome.path() + "/\\x1b[31mred/"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
 }
 
 }  // namespace
