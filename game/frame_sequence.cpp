@@ -10,6 +10,7 @@
 #include "app/process_state.h"
 #include "course/start_point.h"
 #include "game/aim_line.h"
+#include "game/flag.h"
 #include "game/overlay.h"
 #include "game/picture.h"
 #include "game/replay.h"
@@ -52,9 +53,10 @@ std::optional<PixelBox> boxToDraw(const Picture& picture) {
     return box;
 }
 
-// The whole picture: the club and its aim line or the next stroke's path
-// while the ball rests, and the text over the scene. Within a box, everything is drawn as for the whole
-// window, and the scissor keeps the pixels outside it as they were.
+// The whole picture: the course, the cup and its flag, the club and its aim
+// line or the next stroke's path while the ball rests, and the text over the
+// scene. Within a box, everything is drawn as for the whole window, and the
+// scissor keeps the pixels outside it as they were.
 void drawPicture(Scene& scene, const Picture& picture, const std::optional<PixelBox>& box) {
     if (box) {
         if (box->empty()) {
@@ -74,6 +76,7 @@ void drawPicture(Scene& scene, const Picture& picture, const std::optional<Pixel
         element->draw();
     }
     hole.draw();
+    drawFlag(hole.position(), eye);
     if (picture.clubShown) {
         if (picture.previewShown) {
             drawStrokePreview(picture.preview);
