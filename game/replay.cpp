@@ -290,16 +290,24 @@ ReplayCheck checkReplay(const Replay& replay, Scene& scene) {
     startReplayedRound();
     std::size_t next = 0;
     long flight = 0;
+    // Why the ball last went back to the tee, since it was last struck.
+    SendBack sentBack = SendBack::none;
     // The loop of the window, one iteration a frame: the frame's rules in
     // their order, then the next input if the ball rests after them.
     for (;;) {
-        if (applyMotionRule(*mover, ballMoving) == Motion::justStopped) {
+        const Motion motion = applyMotionRule(*mover, ballMoving);
+        if (motion == Motion::justStopped) {
             reAim(ballElement);
+        } else if (motion == Motion::moving) {
+            sentBack = SendBack::none;
         }
         if (restsInHole(ballElement, ballMoving)) {
             break;
         }
-        applySendBackRules(scene);
+        const SendBack rule = applySendBackRules(scene);
+        if (rule != SendBack::none) {
+            sentBack = rule;
+        }
         if (ballMoving) {
             if (++flight > longestFlightFrames) {
                 return {1, "does not hole: the ball never comes to rest after input " +
@@ -309,11 +317,18 @@ ReplayCheck checkReplay(const Replay& replay, Scene& scene) {
         }
         flight = 0;
         if (next == replay.inputs.size()) {
+            const std::string after = "does not hole: after all " + std::to_string(next) +
+                                      " inputs and " + strokesText(strokesThisRound());
+            // The point a ball sent back waits at is the drop above the tee.
+            if (sentBack != SendBack::none) {
+                return {1,
+                        after + " the ball went " +
+                            (sentBack == SendBack::hazard ? "into the water" : "off the course") +
+                            " and was sent back to the tee"};
+            }
             const Vector3 at = ballElement.position();
-            return {1, "does not hole: after all " + std::to_string(next) + " inputs and " +
-                           strokesText(strokesThisRound()) + " the ball rests at (" +
-                           std::to_string(at.x) + ", " + std::to_string(at.y) + ", " +
-                           std::to_string(at.z) + "), off the hole"};
+            return {1, after + " the ball rests at (" + std::to_string(at.x) + ", " +
+                           std::to_string(at.y) + ", " + std::to_string(at.z) + "), off the hole"};
         }
         deliver(replay.inputs[next++]);
     }
