@@ -37,6 +37,7 @@ const char* const helpLines[] = {
     "Mouse: press and move up or down, the same.",
     "Gamepad: D-pad, A down, Y up, Start: help",
     "Rest the ball on the black cup to win.",
+    "Distances are in metres: the course is 8 long.",
     "P: show or hide the next stroke's path",
     "R: start again   V: watch your best round",
     "M: sound off or on   F11: fullscreen",
@@ -85,9 +86,9 @@ struct Label {
     std::string text;
     int size = 0;
     GLuint texture = 0;
-    int width = 0;   // pixels; 0 when there is nothing to draw
-    int height = 0;  // pixels
-    float right = 0;   // texture coordinates of the text's far corner
+    int width = 0;    // pixels; 0 when there is nothing to draw
+    int height = 0;   // pixels
+    float right = 0;  // texture coordinates of the text's far corner
     float bottom = 0;
 };
 
@@ -109,7 +110,7 @@ enum Slot : std::size_t {
     hintSlot = 5,
     helpSlot = 6,
     previewSlot = helpSlot + helpLineCount,
-    previewLineCount = 3,
+    previewLineCount = 4,
     slotCount = previewSlot + previewLineCount,
 };
 std::vector<Label> labels(slotCount);
@@ -215,9 +216,7 @@ void drawBox(const Box& box, int left, int top) {
 // pixels are smaller, so that the text keeps its size and gains sharpness.
 int textSize(int width, int height) {
     const double scale = platform().pixelScale();
-    const auto scaled = [scale](int size) {
-        return static_cast<int>(std::lround(size * scale));
-    };
+    const auto scaled = [scale](int size) { return static_cast<int>(std::lround(size * scale)); };
     return std::clamp(std::min(width, height) / sidePerTextSize, scaled(smallestTextSize),
                       scaled(largestTextSize));
 }
