@@ -6,9 +6,9 @@
 #include <GL/glu.h>
 
 #include "app/icon.h"
-#include "app/process_state.h"
-#include "game/scene.h"
+#include "game/process_state.h"
 #include "game/settings.h"
+#include "physics/scene.h"
 
 namespace {
 

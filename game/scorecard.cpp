@@ -4,6 +4,7 @@
 
 #include "game/best_round.h"
 #include "game/replay.h"
+#include "game/state_files.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include "app/process_state.h"
 #include "game/overlay.h"
 #include "game/player_input.h"
+#include "game/process_state.h"
 #include "game/scorecard.h"
 #include "game/settings.h"
 #include "tests/support/bitmap_file.h"

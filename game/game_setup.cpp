@@ -1,20 +1,20 @@
-#include "course/game_setup.h"
+#include "game/game_setup.h"
 
 #include <memory>
 #include <vector>
 
 #include <GL/gl.h>
 
-#include "app/process_state.h"
 #include "course/course_table.h"
 #include "course/start_point.h"
 #include "game/frame_sequence.h"
 #include "game/overlay.h"
-#include "game/scene.h"
+#include "game/process_state.h"
 #include "game/scorecard.h"
 #include "game/sounds.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
+#include "physics/scene.h"
 
 namespace {
 
