@@ -7,7 +7,7 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
-#include "app/process_state.h"
+#include "game/process_state.h"
 #include "game/frame_sequence.h"
 #include "tests/support/game_fixture.h"
 
