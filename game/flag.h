@@ -4,10 +4,10 @@
 
 // The flag over the cup, drawn only: it is no piece of the scene, and the
 // ball never meets it. World units, above the cup's middle.
-constexpr double flagPoleHeight = 1.2;
+constexpr double flagPoleHeight = 0.8;
 // The pennant hangs from the pole's top, this long and this tall.
-constexpr double pennantLength = 0.45;
-constexpr double pennantHeight = 0.3;
+constexpr double pennantLength = 0.35;
+constexpr double pennantHeight = 0.22;
 
 // The top of the pole standing in the cup whose middle is the point.
 Vector3 flagTop(const Vector3& cup);
