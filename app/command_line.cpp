@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
-#include <algorithm>
+#include <getopt.h>
+
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -14,7 +15,7 @@ namespace {
 constexpr const char* programName = "quindle-golf";
 
 constexpr const char* usage =
-    "Usage: quindle-golf [--mute] [--help | --version | --replay FILE | --verify FILE]\n"
+    "Usage: quindle-golf [OPTION]...\n"
     "Mini-golf with one hole, in a window of its own.\n"
     "\n"
     "Controls:\n"
@@ -34,17 +35,19 @@ constexpr const char* usage =
     "  F11, Alt+Enter     fullscreen, or back to the window\n"
     "  Esc                quit; once a stroke is played, press it twice\n"
     "  A gamepad: the D-pad or the left stick as the arrows, A as S, Y as W,\n"
+    "  X as P, B as M, the left shoulder as R, the right shoulder as V,\n"
     "  Start as F1 and Back as Esc.\n"
     "Closing the window quits at once.\n"
     "\n"
     "Options:\n"
-    "  --mute     start with the sound off, for this run\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
-    "  --replay FILE  open the window and play the round that FILE holds\n"
-    "  --verify FILE  check without a window that FILE's inputs hole the ball in\n"
-    "                 the strokes it claims: status 0 if they do, 1 if not, 2 for\n"
-    "                 a file that cannot be read\n"
+    "  --mute           start with the sound off, for this run\n"
+    "  --replay=FILE    open the window and play the round that FILE holds\n"
+    "  --verify=FILE    check without a window that FILE's inputs hole the ball in\n"
+    "                   the strokes it claims: status 0 if they do, 1 if not, 2 for\n"
+    "                   a file that cannot be read\n"
+    "  -h, --help       show this help and exit\n"
+    "      --version    show the version and exit\n"
+    "A FILE may also follow its option as the next argument; -- ends the options.\n"
     "\n"
     "Every won round is kept as a replay in $XDG_STATE_HOME/quindle-golf/\n"
     "(~/.local/state/quindle-golf/ by default): last-round.replay, and\n"
@@ -77,51 +80,84 @@ std::string shown(const char* argument) {
     return text;
 }
 
+// An option that getopt_long could not take, as a GNU program says it.
+std::string refusal(int option, const char* argument) {
+    if (option == ':') {
+        return std::string("option '") + shown(argument) + "' requires a FILE";
+    }
+    if (optopt > 0 && optopt < 0x100) {
+        const char letter[] = {static_cast<char>(optopt), '\0'};
+        return std::string("invalid option -- '") + shown(letter) + "'";
+    }
+    return std::string("unrecognized option '") + shown(argument) + "'";
+}
+
 std::optional<int> answer(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-    // --mute goes with any start of the game: taken out before the rest.
-    std::vector<const char*> arguments(argv, argv + std::max(argc, 0));
-    const auto mute = std::find_if(arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end(),
-                                   [](const char* argument) { return std::strcmp(argument, "--mute") == 0; });
-    if (mute != arguments.end()) {
-        muteThisRun();
-        arguments.erase(mute);
-        argc = static_cast<int>(arguments.size());
-        argv = arguments.data();
+    enum LongOnly { version = 0x100, mute, replay, verify };
+    static const option options[] = {
+        {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, version},
+        {"mute", no_argument, nullptr, mute},
+        {"replay", required_argument, nullptr, replay},
+        {"verify", required_argument, nullptr, verify},
+        {nullptr, 0, nullptr, 0},
+    };
+    // getopt_long reorders the arguments it is given: a copy of them.
+    std::vector<char*> arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments.push_back(const_cast<char*>(argv[i]));
     }
-    if (argc <= 1) {
-        return std::nullopt;
+    arguments.push_back(nullptr);
+    const auto refuse = [&err](const std::string& why) {
+        err << programName << ": " << why << "\nTry '" << programName
+            << " --help' for more information.\n";
+        return 2;
+    };
+    // Our own words for what it cannot take, and from the first argument
+    // again at every call.
+    opterr = 0;
+    optind = 0;
+    int fileOption = 0;
+    const char* file = nullptr;
+    for (int option; (option = getopt_long(argc, arguments.data(), ":h", options, nullptr)) != -1;) {
+        switch (option) {
+            case 'h':
+                out << usage;
+                return 0;
+            case version:
+                out << programName << ' ' << QUINDLE_VERSION << '\n';
+                return 0;
+            case mute:
+                muteThisRun();
+                break;
+            case replay:
+            case verify:
+                if (fileOption != 0) {
+                    return refuse("give one of --replay and --verify, once");
+                }
+                fileOption = option;
+                file = optarg;
+                break;
+            default:
+                return refuse(refusal(option, arguments[static_cast<std::size_t>(optind - 1)]));
+        }
     }
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        out << usage;
-        return 0;
+    if (optind < argc) {
+        return refuse(std::string("unexpected argument '") + shown(arguments[static_cast<std::size_t>(optind)]) +
+                      "'");
     }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        out << programName << ' ' << QUINDLE_VERSION << '\n';
-        return 0;
+    if (fileOption == verify) {
+        return verifyReplayFile(file, out, err);
     }
-    if (argc == 3 && std::strcmp(argv[1], "--verify") == 0) {
-        return verifyReplayFile(argv[2], out, err);
-    }
-    if (argc == 3 && std::strcmp(argv[1], "--replay") == 0) {
-        const ReplayReading reading = readReplayFile(argv[2]);
+    if (fileOption == replay) {
+        const ReplayReading reading = readReplayFile(file);
         if (!reading.error.empty()) {
             err << programName << ": " << reading.error << '\n';
             return 2;
         }
         watchReplay(reading.replay);
-        return std::nullopt;
     }
-    const bool takesFile =
-        std::strcmp(argv[1], "--replay") == 0 || std::strcmp(argv[1], "--verify") == 0;
-    if (argc == 2 && takesFile) {
-        err << programName << ": " << argv[1] << " takes a FILE\n";
-    } else if (argc == 2) {
-        err << programName << ": unknown argument '" << shown(argv[1]) << "'\n";
-    } else {
-        err << programName << ": takes one option, and a file after --replay or --verify\n";
-    }
-    err << usage;
-    return 2;
+    return std::nullopt;
 }
 
 }  // namespace

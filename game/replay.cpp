@@ -295,18 +295,14 @@ ReplayCheck checkReplay(const Replay& replay, Scene& scene) {
     // The loop of the window, one iteration a frame: the frame's rules in
     // their order, then the next input if the ball rests after them.
     for (;;) {
-        const Motion motion = applyMotionRule(*mover, ballMoving);
-        if (motion == Motion::justStopped) {
-            reAim(ballElement);
-        } else if (motion == Motion::moving) {
-            sentBack = SendBack::none;
-        }
-        if (restsInHole(ballElement, ballMoving)) {
+        const FrameRules rules = playFrameRules({scene, ballElement, *mover, ballMoving, true});
+        if (rules.holed) {
             break;
         }
-        const SendBack rule = applySendBackRules(scene);
-        if (rule != SendBack::none) {
-            sentBack = rule;
+        // A ball is sent back in a frame that moved it, and stays so until
+        // the next strike moves it again.
+        if (rules.motion == Motion::moving) {
+            sentBack = rules.sentBack;
         }
         if (ballMoving) {
             if (++flight > longestFlightFrames) {

@@ -47,8 +47,10 @@ std::uint64_t virtualKeyOf(SDL_Keycode key) {
 }
 
 // A gamepad's buttons are the keys that do the same: the D-pad the arrows,
-// A a swing step down (and the strike), Y a step up, Start the help and Back
-// Escape. Buttons without a use get 0.
+// A a swing step down (and the strike), Y a step up, X the stroke's path (P),
+// B the sound (M), the left shoulder a new round (R), the right one the best
+// round's replay (V), Start the help and Back Escape. Buttons without a use
+// get 0.
 std::uint64_t virtualKeyOf(SDL_GameControllerButton button) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return VirtualKey::left;
@@ -57,6 +59,10 @@ std::uint64_t virtualKeyOf(SDL_GameControllerButton button) {
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return VirtualKey::down;
         case SDL_CONTROLLER_BUTTON_A: return VirtualKey::space;
         case SDL_CONTROLLER_BUTTON_Y: return VirtualKey::w;
+        case SDL_CONTROLLER_BUTTON_X: return VirtualKey::p;
+        case SDL_CONTROLLER_BUTTON_B: return VirtualKey::m;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return VirtualKey::r;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return VirtualKey::v;
         case SDL_CONTROLLER_BUTTON_START: return VirtualKey::f1;
         case SDL_CONTROLLER_BUTTON_BACK: return VirtualKey::escape;
         default: return 0;
@@ -173,6 +179,10 @@ bool SdlPlatform::registerWindowClass(const WindowClass& windowClass) {
     // with the window near full screen, drawing on the game's own thread costs
     // the least processor time and still keeps well inside the frame.
     setenv("LP_NUM_THREADS", "0", 0);
+    // The window's class is the command's name, by which desktops match the
+    // window to the desktop entry, not the name of the program that draws it.
+    setenv("SDL_VIDEO_X11_WMCLASS", "quindle-golf", 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "quindle-golf", 0);
     // One close of the window is one close request: SDL must not add a quit
     // request of its own when the last window closes.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -416,14 +426,27 @@ Event SdlPlatform::translateStick(const SDL_ControllerAxisEvent& axis) {
     return Event{Message::Other, 0, 0};
 }
 
-bool SdlPlatform::peekEvent(Event& event) {
-    // Everything SDL holds moves to our own queue at every call, so neither
-    // SDL's queue nor the X connection's backs up behind the game's one
-    // event a frame.
-    SDL_Event sdlEvent;
-    while (SDL_PollEvent(&sdlEvent) != 0) {
-        enqueue(sdlEvent);
+// Everything SDL holds moves to our own queue at every call, so neither
+// SDL's queue nor the X connection's backs up behind the game's one event a
+// frame. The window system is read once, and SDL's queue then taken in
+// blocks: SDL_PollEvent reads the window system and looks through the whole
+// queue for the end of that reading at every call, so that a backlog taken
+// one event at a time costs the square of its size.
+void SdlPlatform::takeSdlEvents() {
+    SDL_PumpEvents();
+    constexpr int blockSize = 256;
+    SDL_Event block[blockSize];
+    int taken = blockSize;
+    while (taken == blockSize) {
+        taken = SDL_PeepEvents(block, blockSize, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+        for (int i = 0; i < taken; ++i) {
+            enqueue(block[i]);
+        }
     }
+}
+
+bool SdlPlatform::peekEvent(Event& event) {
+    takeSdlEvents();
     return queue.pop(event);
 }
 
@@ -534,6 +557,12 @@ void SdlPlatform::postQuit(int exitCode) {
     quit.type = quitEventType;
     quit.user.code = exitCode;
     SDL_PushEvent(&quit);
+}
+
+// Only our own queue: what the window system has sent since the last take
+// came after it.
+void SdlPlatform::dropPlayerInput() {
+    queue.dropPlayerInput();
 }
 
 DeviceContext SdlPlatform::deviceContext() {
