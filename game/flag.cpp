@@ -10,9 +10,9 @@ namespace {
 
 // World units: the pole's width, thin as a line on the ground at the usual distance.
 constexpr double poleWidth = 0.04;
-// Plain colours, as the course's pieces are drawn: a white pole, a red
-// pennant like the plates on the far field.
-const Vector3 poleColor(0.95, 0.95, 0.95);
+// Plain colours, as the course's pieces are drawn: a white pole, apart from
+// the club head's greys, and a red pennant like the plates on the far field.
+const Vector3 poleColor(1, 1, 1);
 const Vector3 pennantColor(1, 0, 0);
 
 }  // namespace

@@ -56,8 +56,9 @@ constexpr int smallestTextSize = 13;
 constexpr int largestTextSize = 40;
 
 // The backing behind each box of text, and how much of it and of the text
-// a faint box keeps.
-constexpr float backingGrey = 0.0f;
+// a faint box keeps. A touch of blue keeps the letters' edges from ever
+// taking the grey of the club's head, which nothing else on the course has.
+constexpr float backingBlue = 0.1f;
 constexpr float backingOpacity = 0.6f;
 constexpr float faintOpacity = 0.45f;
 
@@ -210,7 +211,7 @@ void drawBox(const Box& box, const TextBox& place) {
     const int top = place.top;
     const float opacity = place.faint ? faintOpacity : 1.0f;
     glDisable(GL_TEXTURE_2D);
-    glColor4f(backingGrey, backingGrey, backingGrey, backingOpacity * opacity);
+    glColor4f(0, 0, backingBlue, backingOpacity * opacity);
     rectangle(left, top, left + box.width(), top + box.height());
 
     glEnable(GL_TEXTURE_2D);
