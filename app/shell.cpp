@@ -9,6 +9,7 @@
 #include "game/process_state.h"
 #include "game/settings.h"
 #include "physics/scene.h"
+#include "platform/shown_text.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ constexpr int windowIconSide = 64;  // pixels
 constexpr int firstWindowSide = 400;
 
 int failStart(const char* what, const Platform& platform) {
-    std::cerr << "Quindle Golf: " << what << ": " << platform.lastError() << '\n';
+    std::cerr << "Quindle Golf: " << what << ": " << shownText(platform.lastError()) << '\n';
     return 1;
 }
 
@@ -70,7 +71,7 @@ void keepWindowSettings() {
     }
     const std::string why = writeSettings(file, settings);
     if (!why.empty()) {
-        std::cerr << "Quindle Golf: cannot keep the window's size: " << why << '\n';
+        std::cerr << "Quindle Golf: cannot keep the window's size: " << shownText(why) << '\n';
     }
 }
 

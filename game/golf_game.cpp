@@ -1,12 +1,21 @@
 #include "game/golf_game.h"
 
+#include "game/best_round.h"
 #include "game/frame_sequence.h"
 #include "game/game_setup.h"
+#include "game/picture.h"
 #include "game/player_input.h"
 #include "game/process_state.h"
 #include "game/replay.h"
+#include "game/settings.h"
+#include "game/state_files.h"
 
 int GolfGame::setup(Scene& scene) {
+    // What a game killed while it kept its files left behind.
+    for (const std::string& file :
+         {bestRoundFile(), bestReplayFile(), lastReplayFile(), settingsFile()}) {
+        removeLeftTemporaries(file);
+    }
     return setupGame(scene);
 }
 

@@ -9,7 +9,6 @@
 #include <GL/gl.h>
 
 #include "game/process_state.h"
-#include "game/replay.h"
 #include "game/scorecard.h"
 #include "physics/ball.h"
 #include "platform/text_renderer.h"
@@ -481,7 +480,7 @@ void showBanner(const std::string& text) {
     bannerText = text;
 }
 
-OverlayPicture overlayPicture(std::int64_t now, const StrokePreview* preview) {
+OverlayPicture overlayPicture(std::int64_t now, const StrokePreview* preview, bool replayWatched) {
     OverlayPicture picture;
     if (textShown()) {
         picture.scorecard = scorecardLines();
@@ -495,7 +494,7 @@ OverlayPicture overlayPicture(std::int64_t now, const StrokePreview* preview) {
         }
         picture.help = helpShown;
         picture.hint = hintUp(now);
-        picture.replay = watchingReplay();
+        picture.replay = replayWatched;
         picture.banner = bannerText;
     }
     // The aim line goes with the club, which is drawn while the ball rests,

@@ -78,9 +78,11 @@ bool quitAsked(std::int64_t now);
 void showBanner(const std::string& text);
 
 // What the overlay shows at this counter reading, with the words of the next
-// stroke's preview when it is shown (not null). The aim line shows while the
-// ball rests and the preview does not.
-OverlayPicture overlayPicture(std::int64_t now, const StrokePreview* preview = nullptr);
+// stroke's preview when it is shown (not null), and, while a replay is
+// watched, that it is. The aim line shows while the ball rests and the
+// preview does not.
+OverlayPicture overlayPicture(std::int64_t now, const StrokePreview* preview = nullptr,
+                              bool replayWatched = false);
 
 // The counter reading after now at which the picture changes by itself (a
 // notice or the hint goes); -1 when nothing is due, as without text.

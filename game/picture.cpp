@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <GL/gl.h>
 
 #include "game/flag.h"
-#include "game/frame_sequence.h"
+#include "game/frame_rules.h"
 #include "game/process_state.h"
 #include "physics/ball.h"
 #include "physics/scene.h"
@@ -22,6 +23,49 @@ bool operator==(const Picture& a, const Picture& b) {
 
 bool operator!=(const Picture& a, const Picture& b) {
     return !(a == b);
+}
+
+namespace {
+
+// The picture on screen; none when the window must be drawn again whatever
+// the state (at start, after the window system lost it, after a win box).
+std::optional<Picture> shownPicture;
+
+}  // namespace
+
+void redrawWindow() {
+    shownPicture.reset();
+}
+
+bool needsDrawing(const Picture& picture) {
+    return !shownPicture || *shownPicture != picture;
+}
+
+std::optional<PixelBox> boxToDraw(const Picture& picture) {
+    if (!shownPicture || !platform().presentsBoxes()) {
+        return std::nullopt;
+    }
+    const PixelBox box = changedBox(*shownPicture, picture);
+    if (box == wholeBox(picture)) {
+        return std::nullopt;
+    }
+    return box;
+}
+
+void presentPicture(const Picture& picture, const std::optional<PixelBox>& box) {
+    if (!box) {
+        glFlush();
+        platform().swapBuffers(deviceContext);
+    } else if (!box->empty()) {
+        glFlush();
+        platform().presentBox(deviceContext, *box);
+    }
+    shownPicture = picture;
+}
+
+PixelBox wholeBox(const Picture& picture) {
+    return PixelBox{picture.viewport[0], picture.viewport[1], picture.viewport[2],
+                    picture.viewport[3]};
 }
 
 namespace {
@@ -155,7 +199,7 @@ BallOnScreen projectBall(const Picture& picture, const Vector3& centre) {
 
 }  // namespace
 
-Picture currentPicture(Scene& scene, bool moving, std::int64_t now) {
+Picture currentPicture(Scene& scene, bool moving, bool replayWatched, std::int64_t now) {
     // Without a current context the query leaves the zeros.
     std::array<GLint, 4> viewport = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport.data());
@@ -181,14 +225,9 @@ Picture currentPicture(Scene& scene, bool moving, std::int64_t now) {
                     projection,
                     previewShown,
                     preview != nullptr ? *preview : StrokePreview{},
-                    overlayPicture(now, preview)};
+                    overlayPicture(now, preview, replayWatched)};
     keepTextClear(picture);
     return picture;
-}
-
-PixelBox wholeBox(const Picture& picture) {
-    return PixelBox{picture.viewport[0], picture.viewport[1], picture.viewport[2],
-                    picture.viewport[3]};
 }
 
 PixelBox changedBox(const Picture& shown, const Picture& next) {

@@ -1,15 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
-#include "math/vector3.h"
+#include "game/replay_file.h"
+#include "game/stroke.h"
 #include "platform/event.h"
-
-// Degrees the club swings per armed move.
-constexpr double swingStep = 10.0;
-// The bottom of the swing, degrees (the club's lowest): an armed move there
-// strikes instead.
-constexpr double strikeAngle = 6.0;
 
 // Keys act on release: left and right arrows orbit the view and turn the
 // club, up and down zoom, F1 and H show or hide the help. W and Page Up swing
@@ -28,18 +24,6 @@ void onMouse(Message message, int x, int y);
 // time quits.
 bool onEscape(std::int64_t now);
 
-// The velocity, world units per second, that a strike gives the ball at the
-// club's aim for the given swing speed in degrees (negative at every strike).
-Vector3 strikeVelocity(double swingSpeed);
-
-// The strike that swinging the club only down from where it is now leads to.
-struct NextStrike {
-    double swingSpeed;  // degrees: -10 after a full step, -9 after the clamped one from the top
-    int swingSteps;     // press-and-moves before the one that strikes
-    bool fullStep;      // the last step is a whole swing step, not clamped at the bottom
-};
-NextStrike nextStrike();
-
 // What the handlers remember between events.
 struct PlayerInputState {
     bool keyDown = false;   // a key-down has come since the last key-up
@@ -49,6 +33,10 @@ struct PlayerInputState {
 };
 
 PlayerInputState playerInputState();
+// The inputs that make fresh handlers remember what these remember now: a
+// key-down for a key still down, and the press that armed a swing. A new
+// round's recording starts with them.
+std::vector<RecordedInput> rememberedInputs();
 // Puts back what playerInputState gave: a replay watched in the middle of a
 // round gives the round back as it was.
 void restorePlayerInput(const PlayerInputState& state);

@@ -6,17 +6,17 @@
 #include <unistd.h>
 
 #include "course/start_point.h"
-#include "game/frame_sequence.h"
-#include "game/game_setup.h"
+#include "game/frame_rules.h"
 #include "game/overlay.h"
+#include "game/picture.h"
 #include "game/player_input.h"
 #include "game/process_state.h"
 #include "game/scorecard.h"
 #include "game/sounds.h"
-#include "game/state_files.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
 #include "physics/scene.h"
+#include "platform/shown_text.h"
 
 namespace {
 
@@ -28,10 +28,6 @@ constexpr int restPauseFrames = 60;
 constexpr int holedPauseFrames = 90;
 // A flight longer than this never ends: ten minutes of frames.
 constexpr long longestFlightFrames = 60L * 60 * 10;
-
-std::vector<RecordedInput> recording;
-// Past what a replay file may hold: the round is not kept.
-bool recordingFull = false;
 
 // What a replay watched in the middle of a round puts aside.
 struct PutAside {
@@ -59,18 +55,6 @@ struct Watching {
 
 std::optional<Replay> asked;
 std::optional<Watching> watching;
-
-void record(const RecordedInput& input) {
-    if (recordingFull) {
-        return;
-    }
-    if (recording.size() == mostReplayInputs) {
-        recordingFull = true;
-        recording.clear();
-        return;
-    }
-    recording.push_back(input);
-}
 
 PutAside putAside() {
     return {ball->position(),     ball->velocity(),
@@ -128,18 +112,6 @@ std::string strokesText(int strokes) {
 
 }  // namespace
 
-void startRecording() {
-    recording.clear();
-    recordingFull = false;
-    const PlayerInputState input = playerInputState();
-    if (input.keyDown) {
-        recording.push_back({Message::KeyDown, 0, 0, 0});
-    }
-    if (input.dragging) {
-        recording.push_back({Message::LeftButtonDown, 0, input.pressX, input.pressY});
-    }
-}
-
 void receiveKey(Message message, std::uint64_t virtualKey) {
     if (watching) {
         if (message == Message::KeyDown) {
@@ -160,7 +132,8 @@ void receiveKey(Message message, std::uint64_t virtualKey) {
             noticeNoReplay(platform().counter());
             // No round won yet is no fault; a file that is there is named.
             if (access(file.c_str(), F_OK) == 0) {
-                std::cerr << "Quindle Golf: cannot watch the best round: " << best.error << '\n';
+                std::cerr << "Quindle Golf: cannot watch the best round: " << shownText(best.error)
+                          << '\n';
             }
         }
     }
@@ -184,37 +157,6 @@ void receiveMouse(Message message, int x, int y) {
         record({message, 0, x, y});
     }
     onMouse(message, x, y);
-}
-
-const std::vector<RecordedInput>& recordedInputs() {
-    return recording;
-}
-
-std::string bestReplayFile() {
-    return stateFile("best-round.replay");
-}
-
-std::string lastReplayFile() {
-    return stateFile("last-round.replay");
-}
-
-std::string keepWonRound(int strokes, bool newBest) {
-    if (recordingFull) {
-        return "the round had more inputs than a replay file may hold";
-    }
-    const std::string text =
-        formatReplay(Replay{QUINDLE_VERSION, rulesVersion, recording, strokes});
-    if (text.size() > largestReplayFile) {
-        return "the round had more inputs than a replay file may hold";
-    }
-    std::string why = replaceStateFile(lastReplayFile(), text);
-    if (newBest) {
-        const std::string bestWhy = replaceStateFile(bestReplayFile(), text);
-        if (why.empty()) {
-            why = bestWhy;
-        }
-    }
-    return why;
 }
 
 void watchReplay(const Replay& replay) {
@@ -279,8 +221,6 @@ void feedWatchedReplay() {
 }
 
 void resetReplays() {
-    recording.clear();
-    recordingFull = false;
     asked.reset();
     watching.reset();
 }
@@ -339,17 +279,4 @@ ReplayCheck checkReplay(const Replay& replay, Scene& scene) {
                        ", not the " + std::to_string(replay.strokes) + " claimed"};
     }
     return {0, "holed in " + strokesText(strokes) + " (par " + std::to_string(par) + ")"};
-}
-
-int verifyReplayFile(const std::string& path, std::ostream& out, std::ostream& err) {
-    const ReplayReading reading = readReplayFile(path);
-    if (!reading.error.empty()) {
-        err << "quindle-golf: " << reading.error << '\n';
-        return 2;
-    }
-    Scene scene;
-    setupCourse(scene);
-    const ReplayCheck check = checkReplay(reading.replay, scene);
-    out << check.message << '\n';
-    return check.status;
 }

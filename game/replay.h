@@ -1,27 +1,18 @@
 #pragma once
 
 #include <cstdint>
-#include <ostream>
 #include <string>
-#include <vector>
 
+#include "game/recording.h"
 #include "game/replay_file.h"
 #include "platform/event.h"
 
 class Scene;
 
-// Every round is recorded as the inputs that reach the game's handlers; a
-// won one is kept as a replay, which the window can play back and which
-// anyone can check without a window. The physics gives the same rest points
-// to the last bit for the same inputs, and input reaches the handlers only
-// while the ball rests, so the inputs alone make the round.
+// A won round kept as a replay (game/recording.h) can be played back in the
+// window and checked by anyone without a window.
 
 // Recording.
-
-// A round starts (at setup and after a win): the recording holds only what
-// the handlers still remember from before it (a key still down, a press that
-// armed a swing), as the inputs that made them remember it.
-void startRecording();
 
 // The shell's key and mouse hooks: the game's handlers, onKey and onMouse,
 // with every input they receive recorded. While a replay is watched, a key
@@ -29,20 +20,6 @@ void startRecording();
 // other inputs are ignored. V released watches the best round.
 void receiveKey(Message message, std::uint64_t virtualKey);
 void receiveMouse(Message message, int x, int y);
-
-// The current round's inputs so far.
-const std::vector<RecordedInput>& recordedInputs();
-
-// $XDG_STATE_HOME/quindle-golf/best-round.replay and last-round.replay.
-std::string bestReplayFile();
-std::string lastReplayFile();
-
-// The round was won in the given strokes: it is kept as the last round, and
-// as the best round when it is the new best, each written as safely as the
-// best round's file. Returns why a file could not be written; empty when all
-// went well. A round whose recording grew past what a replay file may hold
-// is not kept.
-std::string keepWonRound(int strokes, bool newBest);
 
 // Watching, in the window.
 
@@ -84,7 +61,3 @@ struct ReplayCheck {
     std::string message;
 };
 ReplayCheck checkReplay(const Replay& replay, Scene& scene);
-
-// --verify FILE: reads and checks the file, prints the answer to out, or a
-// file it cannot read to err with status 2.
-int verifyReplayFile(const std::string& path, std::ostream& out, std::ostream& err);

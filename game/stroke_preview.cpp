@@ -8,8 +8,8 @@
 
 #include "game/aim_line.h"
 #include "game/frame_rules.h"
-#include "game/player_input.h"
 #include "game/process_state.h"
+#include "game/stroke.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
 #include "physics/scene.h"

@@ -6,10 +6,12 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include "platform/shown_text.h"
+
 namespace {
 
 void sayNoText(const std::string& why) {
-    std::cerr << "Quindle Golf: " << why << "; the game plays on without text\n";
+    std::cerr << "Quindle Golf: " << shownText(why) << "; the game plays on without text\n";
 }
 
 }  // namespace

@@ -279,7 +279,7 @@ TEST_F(OverlayTest, TheWinFrameShowsTheResultOverTheScene) {
     std::string banner;
     platform.onSwap = [&] {
         const std::vector<TextBox> boxes =
-            overlayBoxes(currentPicture(*scene, ballMoving, platform.now).overlay);
+            overlayBoxes(currentPicture(*scene, ballMoving, false, platform.now).overlay);
         ASSERT_GE(boxes.size(), 2u);
         const TextBox& result = boxes[1];
         atWin = whitePixels(result.left, result.top, result.width, result.height);
@@ -377,7 +377,7 @@ TEST_F(OverlayTest, TextKeepsOffTheCupTheBallAndTheRing) {
             frameAt(platform.now);
             turn(view.leftReleases);
             askToQuit(platform.now);
-            const Picture picture = currentPicture(*scene, ballMoving, platform.now);
+            const Picture picture = currentPicture(*scene, ballMoving, false, platform.now);
             ASSERT_TRUE(picture.previewShown);
             ASSERT_TRUE(picture.overlay.hint);
             const std::vector<TextBox> boxes = overlayBoxes(picture.overlay);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "club/club.h"
 #include "game/frame_sequence.h"
@@ -238,7 +239,7 @@ TEST(ReplayFileTest, RefusesABadFileWithItsLineAndReason) {
         {"another format", seed("another-format.replay"),
          "line 1: replay format 2; this game reads format 1"},
         {"other rules", seed("other-rules.replay"),
-         "line 1: recorded under rules version 1, but this game plays rules version " +
+         "line 1: recorded under rules version 2, but this game plays rules version " +
              std::to_string(rulesVersion)},
         {"a bad version", seed("bad-version.replay"),
          "line 1: the game version '1/0' is not a version"},
@@ -378,6 +379,30 @@ TEST_F(ReplayTest, WatchingPlaysTheRoundAgainAndGivesTheRoundBack) {
     // The key still down is down yet: its release zooms.
     receiveKey(Message::KeyUp, VirtualKey::up);
     EXPECT_NE(camera.eye(), eyeBefore);
+}
+
+}  // namespace
+
+namespace {
+
+// A best round's file that cannot be read is named on the terminal, its
+// name's control characters written out, not sent.
+TEST_F(ReplayTest, TheBestRoundThatCannotBeWatchedIsNamedSafely) {
+    const std::string folder = stateHome.path() + "/\x1b[31mred";
+    setenv("XDG_STATE_HOME", folder.c_str(), 1);
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((folder + "/quindle-golf").c_str(), 0700), 0);
+    std::ofstream(bestReplayFile()) << "not a replay\n";
+    framesUntilRest();
+
+    testing::internal::CaptureStderr();
+    receiveKey(Message::KeyDown, VirtualKey::v);
+    receiveKey(Message::KeyUp, VirtualKey::v);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("cannot watch the best round: " + stateHome.path() + "/\\x1b[31mred/"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ TEST_F(StrokePreviewTest, ComputingItChangesNothingOfTheGame) {
     const Vector3 velocity = ball->velocity();
     const Vector3 acceleration = ball->acceleration();
     const bool resting = ball->resting;
-    const Picture picture = currentPicture(*scene, ballMoving, platform.counter());
+    const Picture picture = currentPicture(*scene, ballMoving, false, platform.counter());
 
     for (const Vector3& stroke : {strikeVelocity(-10), strikeVelocity(-9), Vector3(-3, 1, -2)}) {
         flyStroke(*scene, *ball, stroke);
@@ -137,7 +137,7 @@ TEST_F(StrokePreviewTest, ComputingItChangesNothingOfTheGame) {
     expectExactly(ball->velocity(), velocity);
     expectExactly(ball->acceleration(), acceleration);
     EXPECT_EQ(ball->resting, resting);
-    EXPECT_TRUE(currentPicture(*scene, ballMoving, platform.counter()) == picture);
+    EXPECT_TRUE(currentPicture(*scene, ballMoving, false, platform.counter()) == picture);
 
     // The real stroke afterwards flies as the preview says.
     const StrokePreview preview = strokePreview(*scene, *ball);
@@ -244,7 +244,7 @@ TEST_F(StrokePreviewTest, IsDrawnWhileTheBallRestsAndPTogglesItWithTheAimLine) {
     usePerspective();
     runFrame(*scene);
     const int withPath = yellowPixels();
-    const Picture shown = currentPicture(*scene, ballMoving, platform.counter());
+    const Picture shown = currentPicture(*scene, ballMoving, false, platform.counter());
     EXPECT_TRUE(shown.previewShown);
     EXPECT_FALSE(shown.overlay.aimShown);
 
@@ -264,7 +264,7 @@ TEST_F(StrokePreviewTest, IsDrawnWhileTheBallRestsAndPTogglesItWithTheAimLine) {
     runFrame(*scene);
     ASSERT_TRUE(ballMoving);
     EXPECT_EQ(yellowPixels(), 0) << "nothing of it while the ball moves";
-    EXPECT_FALSE(currentPicture(*scene, ballMoving, platform.counter()).previewShown);
+    EXPECT_FALSE(currentPicture(*scene, ballMoving, false, platform.counter()).previewShown);
 }
 
 }  // namespace
