@@ -7,8 +7,8 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
-#include "game/process_state.h"
 #include "game/frame_sequence.h"
+#include "game/process_state.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
