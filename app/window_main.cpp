@@ -1,13 +1,13 @@
 #include <iostream>
 
 #include "app/command_line.h"
-#include "game/process_state.h"
 #include "app/shell.h"
 #include "game/golf_game.h"
 #include "game/overlay.h"
+#include "game/process_state.h"
 #include "game/sounds.h"
-#include "platform/mixer_sound_player.h"
 #include "platform/sdl_platform.h"
+#include "platform/sdl_sound_player.h"
 #include "platform/ttf_text_renderer.h"
 
 // The window program: the game in its window, with its text and its sounds,
@@ -19,9 +19,9 @@ int main(int argc, char** argv) {
         return *status;
     }
     SdlPlatform platform;
-    TtfTextRenderer text(TtfTextRenderer::findFont("sans-serif"));
+    TtfTextRenderer text("sans-serif", TtfTextRenderer::inBackground);
     useTextRenderer(&text);
-    MixerSoundPlayer sound(soundNames());
+    SdlSoundPlayer sound(soundNames());
     useSoundPlayer(&sound);
     GolfGame game;
     return runShell(platform, game);

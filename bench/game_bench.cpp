@@ -20,6 +20,7 @@
 #include "game/frame_sequence.h"
 #include "game/game_setup.h"
 #include "game/overlay.h"
+#include "game/picture.h"
 #include "game/player_input.h"
 #include "game/process_state.h"
 #include "game/stroke_preview.h"

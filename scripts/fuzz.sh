@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Fuzzes the bitmap reader and the replay parser with libFuzzer under
-# AddressSanitizer and UndefinedBehaviorSanitizer (leaks are checked too).
+# Fuzzes the bitmap reader, the replay parser and the sound files' check
+# (with SDL's WAV loader behind it) with libFuzzer under AddressSanitizer and
+# UndefinedBehaviorSanitizer (leaks are checked too).
 #   scripts/fuzz.sh replay                builds the fuzzers and runs each file of their seed corpora once
-#   scripts/fuzz.sh run SECONDS [WHICH]   fuzzes one (bitmap, the default, or replay) that long,
+#   scripts/fuzz.sh run SECONDS [WHICH]   fuzzes one (bitmap, the default, replay or wav) that long,
 #                                         growing a working corpus in build/fuzz/corpus-WHICH
 # Exits non-zero when an input crashes, leaks, reads out of bounds or breaks
 # one of the reader's promises; the input is then saved in build/fuzz/.
@@ -11,9 +12,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 out=build/fuzz
-# Each fuzzer's seeds: the bitmap files, and the replay parser's table of bad
-# files with the golden round.
-declare -A seeds=([bitmap]=tests/fuzz/corpus [replay]=tests/fuzz/replay_corpus)
+# Each fuzzer's seeds: the bitmap files, the replay parser's table of bad
+# files with the golden round, and WAV files of the game's format and of
+# others.
+declare -A seeds=([bitmap]=tests/fuzz/corpus [replay]=tests/fuzz/replay_corpus
+  [wav]=tests/fuzz/wav_corpus)
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" >/dev/null
 
@@ -21,15 +24,15 @@ cmake --build --preset fuzz -j "$(nproc)" >/dev/null
 # while the fuzzer's own report still shows.
 case "${1:-}" in
   replay)
-    for which in bitmap replay; do
+    for which in bitmap replay wav; do
       "$out/tests/fuzz/${which}_fuzz" -close_fd_mask=2 -artifact_prefix="$out/" "${seeds[$which]}"/*
     done
     ;;
   run)
-    seconds=${2:?usage: $0 run SECONDS [bitmap | replay]}
+    seconds=${2:?usage: $0 run SECONDS [bitmap | replay | wav]}
     which=${3:-bitmap}
     if [ -z "${seeds[$which]:-}" ]; then
-      echo "usage: $0 run SECONDS [bitmap | replay]" >&2
+      echo "usage: $0 run SECONDS [bitmap | replay | wav]" >&2
       exit 2
     fi
     mkdir -p "$out/corpus-$which"
@@ -37,7 +40,7 @@ case "${1:-}" in
       -max_total_time="$seconds" -print_final_stats=1 "$out/corpus-$which" "${seeds[$which]}"
     ;;
   *)
-    echo "usage: $0 replay | run SECONDS [bitmap | replay]" >&2
+    echo "usage: $0 replay | run SECONDS [bitmap | replay | wav]" >&2
     exit 2
     ;;
 esac
