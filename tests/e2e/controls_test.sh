@@ -35,6 +35,7 @@ stroke() {
   fi
   keys "$key" "$turns"
   keys w "$raises"
+  count_before_strike
   keys s "$(strike_steps "$raises")"
   rest_after_stroke "$3"
 }
@@ -89,9 +90,9 @@ scenario_a_round_with_the_keys_and_esc_twice() {
   xdotool key --window "$box" Return
   until_club new_round present || fail "no club at the tee after the win"
 
+  count_before_strike
   keys s 3
-  until_club moving absent || fail "the club is still drawn after the strike"
-  until_club rest present || fail "no club at the resting ball"
+  rest_after_stroke "the stroke before Esc"
   xdotool key --window "$window" Escape
   sleep 1
   kill -0 "$pid" 2>/dev/null || fail "one Esc with a stroke played quit"

@@ -72,6 +72,7 @@ stroke() {
   for _ in $(seq "$raises"); do
     swing_step UP
   done
+  count_before_strike
   for _ in $(seq "$(strike_steps "$raises")"); do
     swing_step DOWN
   done

@@ -28,21 +28,37 @@ turns() {
     xdotool key --window "$window" "$2"
   done
 }
-# until_rest NAME: the club gone with the struck ball, then back at its rest.
-until_rest() {
-  until_club "$1" absent || fail "$1: the ball did not move"
-  until_club "$1" present || fail "$1: the ball did not come to rest"
+# strike_to_rest NAME: two swing steps down and the strike, then the stroke
+# counted and the club back at its rest, in the shot NAME.
+strike_to_rest() {
+  count_before_strike
+  swing_step DOWN
+  swing_step DOWN
+  swing_step DOWN
+  rest_after_stroke "$1" "$1"
+}
+# The notice of a ball sent back ("Into the water") stands in the scene's
+# last rows for two seconds of the clock, while a rest lasts frames: on a
+# loaded machine, where frames come late, one rest shows it and the same rest
+# of the replay does not. The rows above it are the same at every rest.
+above_the_notice=325
+# above_the_notice_differing SHOT SHOT: pixels of the window that differ in
+# the rows from the scorecard down to the notice.
+above_the_notice_differing() {
+  compare -metric AE -crop "${WIDTH}x$((above_the_notice - scene_top))+$X+$((Y + scene_top))" \
+    "$shots/$1.png" "$shots/$2.png" null: 2>&1 || true
 }
 # until_like NAME REFERENCE [ROWS]: takes the shot again and again, for up to
-# 30 s, until the scene (or with ROWS=all, the whole window) shows what the
-# reference shot shows. A replay rests for a second before its next input.
+# 30 s, until the scene above the notice (or with ROWS=all, the whole window)
+# shows what the reference shot shows. A replay rests for a second before its
+# next input.
 until_like() {
   for _ in $(seq 150); do
     shot "$1"
     if [ "${3:-scene}" = all ]; then
       [ "$(differing "$2" "$1")" -eq 0 ] && return 0
     else
-      [ "$(scene_differing "$2" "$1")" -eq 0 ] && return 0
+      [ "$(above_the_notice_differing "$2" "$1")" -eq 0 ] && return 0
     fi
     sleep 0.1
   done
@@ -63,10 +79,7 @@ first_stroke() {
   xdotool windowfocus --sync "$window"
   until_club tee present || fail "no club at the tee"
   turns 14 Left
-  swing_step DOWN
-  swing_step DOWN
-  swing_step DOWN
-  until_rest played1
+  strike_to_rest played1
 }
 
 scenario_watching_the_best_round() {
@@ -76,10 +89,7 @@ scenario_watching_the_best_round() {
   # the same swing, onto the ramp.
   first_stroke
   turns 10 Left
-  swing_step DOWN
-  swing_step DOWN
-  swing_step DOWN
-  until_rest played2
+  strike_to_rest played2
   # The help hint goes ten seconds after the start.
   for _ in $(seq 100); do
     shot played2
