@@ -4,9 +4,11 @@
 # the Debian package's checks, the golden round and the stroke sweep built
 # with Debian's flags, the fuzzers of the bitmap reader, the replay parser and
 # the sound files' check over their seed corpora, and a 60-second soak of the
-# real program.
+# real program; the golden round and the sweep built with clang too, and the
+# layout of the C++ lines changed since the layout check began
+# (scripts/check-format.sh).
 # Three lanes run side by side (the plain build with its soak, the sanitizer
-# build, the package with the fuzzers); each stage says in one line how it
+# build, the package with the other builds and checks); each stage says in one line how it
 # ended, and its whole output goes to a log in build/test-logs that the line
 # names when the stage fails. The last lines sum up: stages, tests, time.
 # Exits non-zero on any failure, or when a process of the run outlives it.
@@ -91,7 +93,8 @@ sanitizer_lane() {
 
 # The Debian package, built and checked as a user would get it; the golden
 # round and the stroke sweep once more, built as the package is (Debian's
-# optimisation and hardening flags must move no rest point); the fuzzers.
+# optimisation and hardening flags must move no rest point) and with clang;
+# the fuzzers; the layout of the changed lines.
 package_lane() {
   # shellcheck source=scripts/lib/debian-flags.sh
   source scripts/lib/debian-flags.sh
@@ -105,7 +108,13 @@ package_lane() {
     stage build-package-flags build package-flags &&
       stage ctest-package-flags ctest --preset package-flags -j "$jobs"
   ) || true
+  # Another compiler must move no rest point either.
+  if stage build-clang build clang; then
+    stage ctest-clang ctest --preset clang -j "$jobs" || true
+  fi
   stage fuzz-replay scripts/fuzz.sh replay || true
+  # The C++ lines changed since the layout check began, laid out as .clang-format says.
+  stage format scripts/check-format.sh || true
 }
 
 # left_behind: the processes of this run still there, but this shell and
