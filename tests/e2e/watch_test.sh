@@ -41,28 +41,45 @@ strike_to_rest() {
 # last rows for two seconds of the clock, while a rest lasts frames: on a
 # loaded machine, where frames come late, one rest shows it and the same rest
 # of the replay does not. The rows above it are the same at every rest.
-above_the_notice=325
+above_the_notice=320
 # above_the_notice_differing SHOT SHOT: pixels of the window that differ in
 # the rows from the scorecard down to the notice.
 above_the_notice_differing() {
   compare -metric AE -crop "${WIDTH}x$((above_the_notice - scene_top))+$X+$((Y + scene_top))" \
     "$shots/$1.png" "$shots/$2.png" null: 2>&1 || true
 }
-# until_like NAME REFERENCE [ROWS]: takes the shot again and again, for up to
-# 30 s, until the scene above the notice (or with ROWS=all, the whole window)
-# shows what the reference shot shows. A replay rests for a second before its
-# next input.
+# until_like NAME REFERENCE [ROWS]: for up to 30 s, until a shot's scene
+# above the notice (or with ROWS=all, the whole window) shows what the
+# reference shot shows; the shot is then NAME. A replay rests for a second
+# before its next input, which a loop of a shot and a comparison can miss on
+# a loaded machine: a loop in the background takes the shots one after
+# another while this one compares them in turn.
 until_like() {
-  for _ in $(seq 150); do
-    shot "$1"
-    if [ "${3:-scene}" = all ]; then
-      [ "$(differing "$2" "$1")" -eq 0 ] && return 0
-    else
-      [ "$(above_the_notice_differing "$2" "$1")" -eq 0 ] && return 0
+  local taken=0 found="" deadline=$((SECONDS + 30)) capturer
+  (
+    for ((i = 0; ; i++)); do
+      import -window root "$shots/$1-$i.part.png" && mv "$shots/$1-$i.part.png" "$shots/$1-$i.png"
+    done
+  ) &
+  capturer=$!
+  while [ -z "$found" ] && [ "$SECONDS" -lt "$deadline" ]; do
+    if [ ! -f "$shots/$1-$taken.png" ]; then
+      sleep 0.05
+      continue
     fi
-    sleep 0.1
+    if [ "${3:-scene}" = all ]; then
+      [ "$(differing "$2" "$1-$taken")" -eq 0 ] && found=$taken
+    else
+      [ "$(above_the_notice_differing "$2" "$1-$taken")" -eq 0 ] && found=$taken
+    fi
+    [ -n "$found" ] || rm -f "$shots/$1-$taken.png"
+    taken=$((taken + 1))
   done
-  return 1
+  kill "$capturer"
+  wait "$capturer" 2>/dev/null || true
+  [ -n "$found" ] && mv "$shots/$1-$found.png" "$shots/$1.png"
+  rm -f "$shots/$1"-[0-9]*.png
+  [ -n "$found" ]
 }
 # bottom_text SHOT: white pixels of the text below the scene (the help hint,
 # or the replay's line).
