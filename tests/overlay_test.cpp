@@ -78,23 +78,25 @@ protected:
 
 TtfTextRenderer* OverlayTest::font = nullptr;
 
-// The scorecard's corner of the window.
-constexpr int cardLeft = 0, cardTop = 0, cardWidth = 120, cardHeight = 80;
-
 TEST_F(OverlayTest, TheScorecardShowsTheStrokeCount) {
     runFrame(*scene);
-    const std::vector<unsigned char> noStroke = pixels(cardLeft, cardTop, cardWidth, cardHeight);
-    EXPECT_GT(whitePixels(cardLeft, cardTop, cardWidth, cardHeight), 100);
+    // The scorecard's box, the first.
+    const TextBox card = overlayBoxes(currentPicture(*scene, ballMoving, false, 0).overlay).at(0);
+    const auto cardPixels = [&card] {
+        return pixels(card.left, card.top, card.width, card.height);
+    };
+    const std::vector<unsigned char> noStroke = cardPixels();
+    EXPECT_GT(whitePixels(card.left, card.top, card.width, card.height), 100);
 
     countStroke();
     runFrame(*scene);
-    EXPECT_NE(pixels(cardLeft, cardTop, cardWidth, cardHeight), noStroke);
+    EXPECT_NE(cardPixels(), noStroke);
 
     // The text is made again only for the line that changed, and drawn the
     // same way from its texture in the next frame.
-    const std::vector<unsigned char> oneStroke = pixels(cardLeft, cardTop, cardWidth, cardHeight);
+    const std::vector<unsigned char> oneStroke = cardPixels();
     runFrame(*scene);
-    EXPECT_EQ(pixels(cardLeft, cardTop, cardWidth, cardHeight), oneStroke);
+    EXPECT_EQ(cardPixels(), oneStroke);
 }
 
 TEST_F(OverlayTest, WithoutAFontTheGamePlaysOnWithoutText) {
@@ -236,12 +238,13 @@ TEST_F(OverlayTest, NoticesAndTheHintGoByTheCounter) {
     EXPECT_TRUE(overlayPicture(4 + 10 * second).hint);
     EXPECT_FALSE(overlayPicture(5 + 10 * second).hint);
 
-    // The hint's pixels, at the bottom of the window, go with it.
-    const int hintTop = surfaceSize - 40;
+    // The hint's pixels, in its box, the last drawn, go with it.
     frameAt(6);
-    EXPECT_GT(whitePixels(150, hintTop, 100, 40), 20);
+    const TextBox hintBox =
+        overlayBoxes(currentPicture(*scene, ballMoving, false, 6).overlay).back();
+    EXPECT_GT(whitePixels(hintBox.left, hintBox.top, hintBox.width, hintBox.height), 20);
     frameAt(5 + 10 * second);
-    EXPECT_EQ(whitePixels(150, hintTop, 100, 40), 0);
+    EXPECT_EQ(whitePixels(hintBox.left, hintBox.top, hintBox.width, hintBox.height), 0);
 }
 
 TEST_F(OverlayTest, F1OrHShowsTheHelpUntilPressedAgain) {
