@@ -99,6 +99,17 @@ TEST_F(OverlayTest, TheScorecardShowsTheStrokeCount) {
     EXPECT_EQ(cardPixels(), oneStroke);
 }
 
+// The font searched for on a thread of its own, as the game does, renders
+// as the one opened at once.
+TEST_F(OverlayTest, AFontOpenedInTheBackgroundRendersAsOneOpenedAtOnce) {
+    TtfTextRenderer background("sans-serif", TtfTextRenderer::inBackground);
+    ASSERT_TRUE(background.hasFont());
+    const TextImage expected = font->render("Strokes 3  Par 5", 16);
+    const TextImage got = background.render("Strokes 3  Par 5", 16);
+    EXPECT_EQ(got.width, expected.width);
+    EXPECT_EQ(got.coverage, expected.coverage);
+}
+
 TEST_F(OverlayTest, WithoutAFontTheGamePlaysOnWithoutText) {
     useTextRenderer(nullptr);
     runFrame(*scene);
