@@ -328,25 +328,12 @@ TEST_F(OverlayTest, TheWinFrameShowsTheResultOverTheScene) {
 
 namespace {
 
-// Where the view of the current matrices puts a point: the overlay's pixels,
-// from the viewport's top-left corner.
-ScreenPoint seenAt(const Vector3& point) {
-    const Vector3 eye = camera.eye();
-    const Vector3 target = camera.target();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    gluLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z, 0, 1, 0);
-    std::array<double, 16> model{};
-    std::array<double, 16> projection{};
+// Where the camera's view puts a point, in the overlay's pixels: from the
+// viewport's top-left corner.
+ScreenPoint overlayPoint(const Vector3& point) {
     std::array<int, 4> viewport{};
-    glGetDoublev(GL_MODELVIEW_MATRIX, model.data());
-    glGetDoublev(GL_PROJECTION_MATRIX, projection.data());
     glGetIntegerv(GL_VIEWPORT, viewport.data());
-    glPopMatrix();
-    double x = 0, y = 0, z = 0;
-    gluProject(point.x, point.y, point.z, model.data(), projection.data(), viewport.data(), &x, &y,
-               &z);
+    const auto [x, y] = seenAt(point);
     return {x, viewport[3] - y};
 }
 
@@ -406,7 +393,7 @@ TEST_F(OverlayTest, TextKeepsOffTheCupTheBallAndTheRing) {
             for (const TextBox& box : boxes) {
                 EXPECT_FALSE(box.faint);
                 for (const auto& [name, point] : points) {
-                    const ScreenPoint at = seenAt(point);
+                    const ScreenPoint at = overlayPoint(point);
                     EXPECT_FALSE(under(box, at))
                         << name << " at " << at.x << ", " << at.y << " under the box at "
                         << box.left << ", " << box.top << " of " << box.width << " x "
