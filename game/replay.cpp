@@ -208,11 +208,19 @@ ReplayCheck checkReplay(const Replay& replay, Scene& scene) {
     startReplayedRound();
     std::size_t next = 0;
     long flight = 0;
+    // Why the ball last went back to the tee, since it was last struck.
+    SendBack sentBack = SendBack::none;
     // The loop of the window, one iteration a frame: the frame's rules in
     // their order, then the next input if the ball rests after them.
     for (;;) {
-        if (playFrameRules({scene, ballElement, *mover, ballMoving, true}).holed) {
+        const FrameRules rules = playFrameRules({scene, ballElement, *mover, ballMoving, true});
+        if (rules.holed) {
             break;
+        }
+        // A ball is sent back in a frame that moved it, and stays so until
+        // the next strike moves it again.
+        if (rules.motion == Motion::moving) {
+            sentBack = rules.sentBack;
         }
         if (ballMoving) {
             if (++flight > longestFlightFrames) {
@@ -223,11 +231,18 @@ ReplayCheck checkReplay(const Replay& replay, Scene& scene) {
         }
         flight = 0;
         if (next == replay.inputs.size()) {
+            const std::string after = "does not hole: after all " + std::to_string(next) +
+                                      " inputs and " + strokesText(strokesThisRound());
+            // The point a ball sent back waits at is the drop above the tee.
+            if (sentBack != SendBack::none) {
+                return {1,
+                        after + " the ball went " +
+                            (sentBack == SendBack::hazard ? "into the water" : "off the course") +
+                            " and was sent back to the tee"};
+            }
             const Vector3 at = ballElement.position();
-            return {1, "does not hole: after all " + std::to_string(next) + " inputs and " +
-                           strokesText(strokesThisRound()) + " the ball rests at (" +
-                           std::to_string(at.x) + ", " + std::to_string(at.y) + ", " +
-                           std::to_string(at.z) + "), off the hole"};
+            return {1, after + " the ball rests at (" + std::to_string(at.x) + ", " +
+                           std::to_string(at.y) + ", " + std::to_string(at.z) + "), off the hole"};
         }
         deliver(replay.inputs[next++]);
     }

@@ -198,6 +198,10 @@ TEST_F(ReplayTest, ARoundThatDoesNotHoleAsItClaimsIsCaught) {
                                                 {Message::KeyUp, VirtualKey::left}});
          }),
          "does not hole: after all"},
+        {"only the first stroke, into the water",
+         changed([](Replay& r) { r.inputs = strokeInputs(goldenWinningStrokes().front()); }),
+         "does not hole: after all 37 inputs and 1 stroke the ball went into the water and was "
+         "sent back to the tee"},
         {"inputs after the hole", changed([](Replay& r) {
              r.inputs.push_back({Message::KeyDown, VirtualKey::left});
          }),
