@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/regular_file.h"
+
 // The fewest strokes of any won round, kept between runs in one small file
 // that holds the number and a newline.
 
@@ -17,14 +19,6 @@ std::string stateFile(const std::string& name);
 
 // stateFile("best").
 std::string bestRoundFile();
-
-// The text of a regular file of at most limit bytes, read without trust: a
-// named pipe in its place does not block. A longer file gives its first
-// limit + 1 bytes, so that the caller can tell it is too long. Nothing when
-// the file is missing, unreadable or not a regular file, and why then says
-// the system's reason, or "not a regular file".
-std::optional<std::string> readRegularFile(const std::string& file, std::size_t limit,
-                                           std::string& why);
 
 // The text of a state file as readRegularFile gives it; empty when there is
 // none to read.

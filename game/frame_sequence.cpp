@@ -26,8 +26,6 @@ constexpr double cameraDistance = 5.0;
 // A ball whose centre is lower than this has left the course: no piece lies
 // below y = -0.5.
 constexpr double lowestBallHeight = -1.0;
-// Steps from the ball, the scene's first element, to the hazard strip, its seventh.
-constexpr int hazardSteps = 6;
 
 // The picture on screen; none when the window must be drawn again whatever
 // the state (at start, after the window system lost it, after a win box).
@@ -103,7 +101,7 @@ void present(const Picture& picture, const std::optional<PixelBox>& box) {
 
 // Back to the start point with the given velocity.
 void restart(CourseElement& ballElement, Vector3 velocity) {
-    ballElement.setPosition(startPoint);
+    ballElement.setPosition(playedCourse().start);
     ballElement.setVelocity(velocity);
 }
 
@@ -152,9 +150,10 @@ void reAim(const CourseElement& restingBall) {
 }
 
 SendBack sendBackRule(const Scene& scene, const CourseElement& ballElement) {
-    const CourseElement* hazard = *(scene.begin() + hazardSteps);
-    if (hazard->touches(&ballElement)) {
-        return SendBack::hazard;
+    for (const CourseElement* hazard : scene.hazards()) {
+        if (hazard->touches(&ballElement)) {
+            return SendBack::hazard;
+        }
     }
     if (ballElement.position().y < lowestBallHeight) {
         // Or it would fall for ever.

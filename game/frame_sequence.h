@@ -51,8 +51,8 @@ void reAim(const CourseElement& restingBall);
 // on the hole.
 bool restsInHole(const CourseElement& ballElement, bool moving);
 
-// The rule that sends this ball back now, if any: it touches the hazard strip
-// (the scene's seventh element) or has fallen below the course.
+// The rule that sends this ball back now, if any: it touches one of the
+// scene's hazards or has fallen below the course.
 SendBack sendBackRule(const Scene& scene, const CourseElement& ballElement);
 
 // Tested in every frame: the scene's ball, when a rule sends it back, is put

@@ -54,7 +54,7 @@ void swingOrStrike(bool up) {
 // The round begins again from the tee, as a new round after a win does.
 void restartRound() {
     startNewRound();
-    ball->setPosition(startPoint);
+    ball->setPosition(playedCourse().start);
     ball->setVelocity(startVelocity);
 }
 

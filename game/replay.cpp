@@ -101,7 +101,7 @@ void giveBack(const PutAside& aside) {
 // of the first step, and the start point in the air touches nothing.
 void startReplayedRound() {
     ball->resting = false;
-    ball->setPosition(startPoint);
+    ball->setPosition(playedCourse().start);
     ball->setVelocity(startVelocity);
     ballMoving = false;
     resumeRound(0);
@@ -327,7 +327,7 @@ ReplayCheck checkReplay(const Replay& replay, Scene& scene) {
         return {1, "does not hole: the inputs hole the ball in " + strokesText(strokes) +
                        ", not the " + std::to_string(replay.strokes) + " claimed"};
     }
-    return {0, "holed in " + strokesText(strokes) + " (par " + std::to_string(par) + ")"};
+    return {0, "holed in " + strokesText(strokes) + " (par " + std::to_string(playedCourse().par) + ")"};
 }
 
 int verifyReplayFile(const std::string& path, std::ostream& out, std::ostream& err) {

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/process_state.h"
 #include "game/best_round.h"
 #include "game/replay.h"
 
@@ -92,7 +93,7 @@ RoundResult finishRound() {
         writeFailureReported = true;
         std::cerr << "Quindle Golf: cannot keep the round's replay: " << replayWhy << '\n';
     }
-    const std::string result = strokesText(won) + " (par " + std::to_string(par) + ")";
+    const std::string result = strokesText(won) + " (par " + std::to_string(playedCourse().par) + ")";
     if (!why.empty()) {
         // The scorecard keeps showing the best that the next run will find;
         // the player learns where they look that this one was lost.
@@ -109,6 +110,6 @@ RoundResult finishRound() {
 }
 
 std::vector<std::string> scorecardLines() {
-    return {"Stroke " + std::to_string(strokes), "Par " + std::to_string(par),
+    return {"Stroke " + std::to_string(strokes), "Par " + std::to_string(playedCourse().par),
             "Best " + bestText()};
 }

@@ -4,10 +4,7 @@
 #include <vector>
 
 // The strokes of the round being played and the best round, kept between
-// runs in bestRoundFile().
-
-// Strokes the hole is meant to take.
-constexpr int par = 5;
+// runs in bestRoundFile(); the par is the played course's.
 
 // A run's start: no strokes yet, and the best round read from its file.
 void startScorecard();

@@ -21,6 +21,7 @@ play_packages=(
   libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core
   libsdl2-mixer-dev
   libpng-dev
+  libtomlplusplus-dev
 )
 # dpkg-shlibdeps and dpkg-buildflags; CPack finds the programs with file.
 package_packages=(
