@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "app/process_state.h"
+#include "course/course_file.h"
+#include "game/hole_solver.h"
 #include "game/replay.h"
 #include "game/sounds.h"
 
@@ -15,7 +19,9 @@ constexpr const char* programName = "quindle-golf";
 
 constexpr const char* usage =
     "Usage: quindle-golf [--mute] [--help | --version | --replay FILE | --verify FILE]\n"
-    "Mini-golf with one hole, in a window of its own.\n"
+    "                    [--course HOLE]\n"
+    "       quindle-golf --solve HOLE [--write-replay FILE]\n"
+    "Mini-golf in a window of its own: the built-in hole, or a hole from a file.\n"
     "\n"
     "Controls:\n"
     "  Left, Right        turn the view and the putter (on release)\n"
@@ -44,7 +50,14 @@ constexpr const char* usage =
     "  --replay FILE  open the window and play the round that FILE holds\n"
     "  --verify FILE  check without a window that FILE's inputs hole the ball in\n"
     "                 the strokes it claims: status 0 if they do, 1 if not, 2 for\n"
-    "                 a file that cannot be read\n"
+    "                 a file that cannot be read or a round of another hole\n"
+    "  --course HOLE  play the hole that the course file HOLE holds (with --replay\n"
+    "                 or --verify: the replay's round on that hole)\n"
+    "  --solve HOLE   check without a window that the hole can be won: search the\n"
+    "                 strokes from every rest and print the shortest win; status 0\n"
+    "                 if it is won within its par, 1 if not, 2 for a file that\n"
+    "                 cannot be read\n"
+    "  --write-replay FILE  with --solve, keep the win as a replay in FILE\n"
     "\n"
     "Every won round is kept as a replay in $XDG_STATE_HOME/quindle-golf/\n"
     "(~/.local/state/quindle-golf/ by default): last-round.replay, and\n"
@@ -77,6 +90,68 @@ std::string shown(const char* argument) {
     return text;
 }
 
+// The options that take a value, and whether each may go with --course.
+struct ValueOption {
+    const char* name;
+    bool withCourse;
+};
+constexpr ValueOption valueOptions[] = {
+    {"--replay", true}, {"--verify", true}, {"--solve", false}, {"--write-replay", false},
+    {"--course", true}};
+
+const ValueOption* valueOption(const char* argument) {
+    for (const ValueOption& option : valueOptions) {
+        if (std::strcmp(argument, option.name) == 0) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+// The arguments after the program's name as option and value pairs; nothing
+// when one is not a known option, lacks its value, or comes twice.
+struct Arguments {
+    std::map<std::string, std::string> values;
+    std::string problem;
+};
+
+Arguments pairsOf(int argc, const char* const* argv) {
+    Arguments parsed;
+    for (int i = 1; i < argc; ++i) {
+        const ValueOption* option = valueOption(argv[i]);
+        if (option == nullptr) {
+            parsed.problem = argc == 2 ? std::string("unknown argument '") + shown(argv[i]) + "'"
+                                       : "takes one option, and a file after --replay or --verify";
+            return parsed;
+        }
+        if (i + 1 == argc) {
+            parsed.problem = std::string(option->name) + " takes a FILE";
+            return parsed;
+        }
+        if (!parsed.values.emplace(option->name, argv[i + 1]).second) {
+            parsed.problem = std::string(option->name) + " is given twice";
+            return parsed;
+        }
+        ++i;
+    }
+    return parsed;
+}
+
+// The combinations the program answers: one of --replay, --verify and
+// --solve, or --course alone; --course beside --replay or --verify;
+// --write-replay only beside --solve.
+std::string combinationProblem(const std::map<std::string, std::string>& values) {
+    const int actions = static_cast<int>(values.count("--replay") + values.count("--verify") +
+                                         values.count("--solve"));
+    if (actions > 1 || (values.count("--course") != 0 && values.count("--solve") != 0)) {
+        return "takes one option, and a file after --replay or --verify";
+    }
+    if (values.count("--write-replay") != 0 && values.count("--solve") == 0) {
+        return "--write-replay goes with --solve";
+    }
+    return "";
+}
+
 std::optional<int> answer(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     // --mute goes with any start of the game: taken out before the rest.
     std::vector<const char*> arguments(argv, argv + std::max(argc, 0));
@@ -99,29 +174,38 @@ std::optional<int> answer(int argc, const char* const* argv, std::ostream& out, 
         out << programName << ' ' << QUINDLE_VERSION << '\n';
         return 0;
     }
-    if (argc == 3 && std::strcmp(argv[1], "--verify") == 0) {
-        return verifyReplayFile(argv[2], out, err);
+    Arguments parsed = pairsOf(argc, argv);
+    if (parsed.problem.empty()) {
+        parsed.problem = combinationProblem(parsed.values);
     }
-    if (argc == 3 && std::strcmp(argv[1], "--replay") == 0) {
-        const ReplayReading reading = readReplayFile(argv[2]);
+    if (!parsed.problem.empty()) {
+        err << programName << ": " << parsed.problem << '\n' << usage;
+        return 2;
+    }
+    std::map<std::string, std::string>& values = parsed.values;
+    if (values.count("--solve") != 0) {
+        return solveCourseFile(values["--solve"], values["--write-replay"], out, err);
+    }
+    if (values.count("--course") != 0) {
+        const CourseReading reading = readCourseFile(values["--course"]);
+        if (!reading.error.empty()) {
+            err << programName << ": " << reading.error << '\n';
+            return 2;
+        }
+        playCourse(reading.course);
+    }
+    if (values.count("--verify") != 0) {
+        return verifyReplayFile(values["--verify"], out, err);
+    }
+    if (values.count("--replay") != 0) {
+        const ReplayReading reading = readReplayFile(values["--replay"]);
         if (!reading.error.empty()) {
             err << programName << ": " << reading.error << '\n';
             return 2;
         }
         watchReplay(reading.replay);
-        return std::nullopt;
     }
-    const bool takesFile =
-        std::strcmp(argv[1], "--replay") == 0 || std::strcmp(argv[1], "--verify") == 0;
-    if (argc == 2 && takesFile) {
-        err << programName << ": " << argv[1] << " takes a FILE\n";
-    } else if (argc == 2) {
-        err << programName << ": unknown argument '" << shown(argv[1]) << "'\n";
-    } else {
-        err << programName << ": takes one option, and a file after --replay or --verify\n";
-    }
-    err << usage;
-    return 2;
+    return std::nullopt;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 #include <memory>
 #include <sstream>
@@ -315,15 +316,45 @@ std::string cornersText(const Vector3* corners, int count) {
     return text + "]";
 }
 
+// A TOML string of ASCII alone: a letter beyond it (the text is UTF-8, as
+// the reader took it) written as its \u or \U escape.
 std::string quoted(const std::string& text) {
     std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            if (byte == '"' || byte == '\\') {
+                out += '\\';
+            }
+            out += text[i];
+            continue;
         }
-        out += c;
+        const int length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+        std::uint32_t point = byte & (0x7Fu >> length);
+        for (int k = 1; k < length && i + 1 < text.size(); ++k) {
+            point = (point << 6) | (static_cast<unsigned char>(text[++i]) & 0x3Fu);
+        }
+        char escape[16];
+        std::snprintf(escape, sizeof escape, point > 0xFFFF ? "\\U%08X" : "\\u%04X",
+                      static_cast<unsigned>(point));
+        out += escape;
     }
     return out + "\"";
+}
+
+// A course file is ASCII: a letter beyond it goes in a string as its escape.
+// (toml++ 3.3 meets undefined behaviour on some non-ASCII letters outside a
+// string, in its test for Unicode white space.)
+void refuseNonAscii(const std::string& text) {
+    std::size_t line = 1;
+    for (const char c : text) {
+        if (c == '\n') {
+            ++line;
+        } else if (static_cast<unsigned char>(c) >= 0x80) {
+            throw Refusal{line, "a byte that is not ASCII (write a letter beyond it as \\u and "
+                                "its four hexadecimal digits)"};
+        }
+    }
 }
 
 }  // namespace
@@ -358,6 +389,7 @@ CourseReading parseCourse(const std::string& text) {
         if (text.size() > largestCourseFile) {
             refuseFile("longer than 1 MiB");
         }
+        refuseNonAscii(text);
         const toml::table file = toml::parse(text);
         reading.course = readCourse(file);
     } catch (const toml::parse_error& error) {

@@ -103,6 +103,12 @@ TEST(CourseFileTest, TakesAWellMadeHole) {
     // The identity is the content's: not its spacing or comments, but every bit.
     const std::string respaced = "# my hole\n" + replaced("par = 3", "par   =   3   # easy");
     EXPECT_EQ(courseIdentity(parseCourse(respaced).course), courseIdentity(course));
+    // A name beyond ASCII is written with its escapes, and reads back the same.
+    const CourseReading accented = parseCourse(replaced("\"Small\"", "\"Caf\\u00e9 \\U0001F3CC\""));
+    ASSERT_EQ(accented.error, "");
+    EXPECT_EQ(accented.course.name, "Caf\xc3\xa9 \xf0\x9f\x8f\x8c");
+    EXPECT_NE(formatCourse(accented.course).find("name = \"Caf\\u00E9 \\U0001F3CC\""), std::string::npos);
+    EXPECT_EQ(parseCourse(formatCourse(accented.course)).course.name, accented.course.name);
     const std::string moved = replaced("start = [1, 0.5, 1]", "start = [1, 0.5, 1.0000000000000002]");
     EXPECT_NE(courseIdentity(parseCourse(moved).course), courseIdentity(course));
 }
@@ -120,6 +126,8 @@ TEST(CourseFileTest, RefusesWithTheLineAndTheReason) {
     }
     const std::vector<Case> cases = {
         {"not TOML", "name = \n", "line 1: "},
+        {"a byte beyond ASCII", replaced("par = 3", "par = 3 # \xc2\xa7"),
+         "line 3: a byte that is not ASCII (write a letter beyond it as \\u and its four hexadecimal digits)"},
         {"an unknown key", replaced("par = 3", "par = 3\npar_ = 4"), "line 4: unknown key 'par_'"},
         {"an unknown key of a piece", replaced("hazard = true", "hazzard = true"),
          "line 16: unknown key 'hazzard'"},
