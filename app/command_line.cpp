@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/process_state.h"
+#include "game/process_state.h"
 #include "course/course_file.h"
 #include "game/hole_solver.h"
 #include "game/replay.h"

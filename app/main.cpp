@@ -1,10 +1,10 @@
 #include <iostream>
 
 #include "app/command_line.h"
-#include "app/process_state.h"
 #include "app/shell.h"
 #include "game/golf_game.h"
 #include "game/overlay.h"
+#include "game/process_state.h"
 #include "game/sounds.h"
 #include "platform/mixer_sound_player.h"
 #include "platform/sdl_platform.h"

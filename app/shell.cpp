@@ -6,9 +6,9 @@
 #include <GL/glu.h>
 
 #include "app/icon.h"
-#include "app/process_state.h"
-#include "game/scene.h"
+#include "game/process_state.h"
 #include "game/settings.h"
+#include "physics/scene.h"
 
 namespace {
 
@@ -130,9 +130,9 @@ int runShell(Platform& platform, Game& game) {
         return 1;
     }
 
-    // A close request or an Escape taken while the ball moves, carried out in
-    // the first frame that finds it at rest: every other event of that time
-    // is dropped.
+    // A close request or an Escape sent while the ball moves, carried out in
+    // the first frame that finds it at rest: every other input of that time
+    // is dropped, taken or still queued.
     bool closeKept = false;
     bool escapeKept = false;
     for (;;) {
@@ -149,16 +149,25 @@ int runShell(Platform& platform, Game& game) {
         // A new size or a lost picture is the window system's, not the
         // player's: the window procedure has it before the frame, moving
         // ball or not, so that this frame draws at the window's size.
-        const bool playerInput = taken && !fromWindowSystem(event);
+        bool playerInput = taken && !fromWindowSystem(event);
         if (taken && !playerInput) {
             platform.dispatchEvent(event);
         }
+        const bool movedBefore = ballMoving;
         paceFrame(framesPerSecond);
         game.frame(scene);
-        if (ballMoving && !game.takesEventsWhileMoving()) {
+        // An event taken while the ball moved, in the frame that finds it at
+        // rest too, was sent while it moved.
+        if ((ballMoving || movedBefore) && !game.takesEventsWhileMoving()) {
             closeKept = closeKept || (playerInput && asksToClose(event));
             escapeKept = escapeKept || (playerInput && isEscape(event));
-            continue;
+            playerInput = false;
+            if (ballMoving) {
+                continue;
+            }
+            // Just come to rest: what the player sent while it moved and is
+            // still queued is not for the stroke to come either.
+            platform.dropPlayerInput();
         }
         if (closeKept) {
             closeKept = false;

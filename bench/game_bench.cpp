@@ -8,23 +8,24 @@
 #include <unistd.h>
 
 #include <GL/gl.h>
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include "app/icon.h"
-#include "app/process_state.h"
 #include "app/shell.h"
 #include "club/club.h"
 #include "course/course_table.h"
-#include "course/game_setup.h"
 #include "course/start_point.h"
 #include "game/aim_line.h"
 #include "game/frame_sequence.h"
+#include "game/game_setup.h"
 #include "game/overlay.h"
 #include "game/player_input.h"
-#include "game/scene.h"
+#include "game/process_state.h"
 #include "game/stroke_preview.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
+#include "physics/scene.h"
 #include "platform/data_file.h"
 #include "platform/sdl_platform.h"
 #include "platform/ttf_text_renderer.h"
@@ -314,5 +315,30 @@ void windowIconAndPictureSearch(benchmark::State& state) {
     }
 }
 BENCHMARK(windowIconAndPictureSearch)->Unit(benchmark::kMillisecond);
+
+// A backlog of key presses and releases waiting in SDL's queue, as a burst
+// leaves it, taken by the platform until none is left. SDL's queue holds no
+// more than 65,535 events.
+void drainOfAQueuedBacklog(benchmark::State& state) {
+    if (gameAtTheTee() == nullptr) {
+        state.SkipWithError("no OpenGL window");
+        return;
+    }
+    const auto count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        SDL_Event key{};
+        key.key.keysym.sym = SDLK_a;
+        for (int i = 0; i < count; ++i) {
+            key.type = i % 2 == 0 ? SDL_KEYDOWN : SDL_KEYUP;
+            SDL_PushEvent(&key);
+        }
+        state.ResumeTiming();
+        Event event{};
+        while (platform().peekEvent(event)) {
+        }
+    }
+}
+BENCHMARK(drainOfAQueuedBacklog)->Arg(10000)->Arg(30000)->Arg(60000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -13,8 +13,8 @@
 
 #include <GL/gl.h>
 
-#include "app/process_state.h"
 #include "app/shell.h"
+#include "game/process_state.h"
 #include "platform/sdl_platform.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include "course/quad_piece.h"
 #include "course/triangle_piece.h"
-#include "game/scene.h"
 #include "math/vector3.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
+#include "physics/scene.h"
 
 namespace {
 

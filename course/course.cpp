@@ -2,7 +2,7 @@
 
 #include "course/quad_piece.h"
 #include "course/triangle_piece.h"
-#include "game/scene.h"
+#include "physics/scene.h"
 
 void addCoursePieces(Scene& scene, const Course& course) {
     // Each piece is appended as soon as it is made; a patterned piece gets

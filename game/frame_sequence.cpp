@@ -7,17 +7,17 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "app/process_state.h"
 #include "course/start_point.h"
 #include "game/aim_line.h"
 #include "game/overlay.h"
 #include "game/picture.h"
+#include "game/process_state.h"
 #include "game/replay.h"
-#include "game/scene.h"
 #include "game/scorecard.h"
 #include "game/sounds.h"
 #include "game/stroke_preview.h"
 #include "physics/ball_mover.h"
+#include "physics/scene.h"
 
 namespace {
 

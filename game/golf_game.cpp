@@ -1,9 +1,9 @@
 #include "game/golf_game.h"
 
-#include "app/process_state.h"
-#include "course/game_setup.h"
 #include "game/frame_sequence.h"
+#include "game/game_setup.h"
 #include "game/player_input.h"
+#include "game/process_state.h"
 #include "game/replay.h"
 
 int GolfGame::setup(Scene& scene) {

@@ -5,7 +5,7 @@
 // The mini-golf game: the course's setup, the frame sequence and the input
 // handlers, each input recorded for the round's replay, behind the shell's
 // interface. Its state is the process's
-// (app/process_state.h); a test may derive from it to watch what it is given.
+// (game/process_state.h); a test may derive from it to watch what it is given.
 class GolfGame : public Game {
 public:
     int setup(Scene& scene) override;

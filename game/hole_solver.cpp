@@ -9,15 +9,15 @@
 #include <thread>
 #include <unordered_map>
 
-#include "app/process_state.h"
+#include "game/process_state.h"
 #include "course/course_file.h"
-#include "course/game_setup.h"
+#include "game/game_setup.h"
 #include "course/start_point.h"
-#include "game/best_round.h"
+#include "game/state_files.h"
 #include "game/frame_sequence.h"
 #include "game/player_input.h"
 #include "game/replay.h"
-#include "game/scene.h"
+#include "physics/scene.h"
 #include "game/scorecard.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"

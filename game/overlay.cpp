@@ -5,7 +5,7 @@
 
 #include <GL/gl.h>
 
-#include "app/process_state.h"
+#include "game/process_state.h"
 #include "game/replay.h"
 #include "game/scorecard.h"
 #include "physics/ball.h"

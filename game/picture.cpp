@@ -5,10 +5,10 @@
 
 #include <GL/gl.h>
 
-#include "app/process_state.h"
 #include "game/frame_sequence.h"
-#include "game/scene.h"
+#include "game/process_state.h"
 #include "physics/ball.h"
+#include "physics/scene.h"
 
 bool operator==(const Picture& a, const Picture& b) {
     return a.ball == b.ball && a.ballRadius == b.ballRadius && a.eye == b.eye &&

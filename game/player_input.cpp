@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "app/process_state.h"
 #include "course/start_point.h"
 #include "game/overlay.h"
+#include "game/process_state.h"
 #include "game/scorecard.h"
 #include "game/sounds.h"
 #include "game/stroke_preview.h"

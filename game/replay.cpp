@@ -5,18 +5,18 @@
 
 #include <unistd.h>
 
-#include "app/process_state.h"
-#include "course/game_setup.h"
 #include "course/start_point.h"
-#include "game/best_round.h"
 #include "game/frame_sequence.h"
+#include "game/game_setup.h"
 #include "game/overlay.h"
 #include "game/player_input.h"
-#include "game/scene.h"
+#include "game/process_state.h"
 #include "game/scorecard.h"
 #include "game/sounds.h"
+#include "game/state_files.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
+#include "physics/scene.h"
 
 namespace {
 

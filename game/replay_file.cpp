@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "game/best_round.h"
+#include "game/state_files.h"
 #include "physics/ball_mover.h"
 
 namespace {

@@ -2,9 +2,10 @@
 
 #include <iostream>
 
-#include "app/process_state.h"
 #include "game/best_round.h"
+#include "game/process_state.h"
 #include "game/replay.h"
+#include "game/state_files.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <sstream>
 
-#include "game/best_round.h"
+#include "game/state_files.h"
 
 namespace {
 

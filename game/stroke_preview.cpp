@@ -6,13 +6,13 @@
 
 #include <GL/gl.h>
 
-#include "app/process_state.h"
 #include "game/aim_line.h"
 #include "game/frame_sequence.h"
 #include "game/player_input.h"
-#include "game/scene.h"
+#include "game/process_state.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
+#include "physics/scene.h"
 
 namespace {
 

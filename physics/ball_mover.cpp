@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "game/scene.h"
 #include "physics/ball.h"
+#include "physics/scene.h"
 
 namespace {
 

@@ -1,7 +1,21 @@
 #include "platform/data_file.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
+
+namespace {
+
+// Whether the path names something, or something the user may not look at:
+// only a path that is certainly not there (ENOENT, ENOTDIR) is missing.
+bool presentOrHidden(const std::string& path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 || (errno != ENOENT && errno != ENOTDIR);
+}
+
+}  // namespace
 
 std::string programDirectory() {
     std::error_code error;
@@ -12,24 +26,29 @@ std::string programDirectory() {
     return program.parent_path().string();
 }
 
+std::string installedDataFolder(const std::string& programFolder) {
+    // Worked out by the build from the install layout.
+    return (std::filesystem::path(programFolder) / QUINDLE_DATA_FROM_PROGRAM).string();
+}
+
 std::vector<std::string> dataFileCandidates(const std::string& name,
                                             const std::string& programFolder) {
     if (programFolder.empty()) {
         return {name};
     }
-    // The path from the installed program's folder to the installed data
-    // folder, worked out by the build from the install layout
-    // ("../share/quindle-golf" under one prefix).
-    const std::filesystem::path folder(programFolder);
-    return {name, (folder / QUINDLE_DATA_FROM_PROGRAM / name).string(), (folder / name).string()};
+    const std::string installed = installedDataFolder(programFolder);
+    if (presentOrHidden(installed)) {
+        return {(std::filesystem::path(installed) / name).string()};
+    }
+    return {name, (std::filesystem::path(programFolder) / name).string()};
 }
 
 std::string findDataFile(const std::string& name, const std::string& programFolder) {
-    for (const std::string& candidate : dataFileCandidates(name, programFolder)) {
-        std::error_code error;
-        if (std::filesystem::exists(candidate, error)) {
+    const std::vector<std::string> candidates = dataFileCandidates(name, programFolder);
+    for (const std::string& candidate : candidates) {
+        if (presentOrHidden(candidate)) {
             return candidate;
         }
     }
-    return name;
+    return candidates.front();
 }

@@ -9,6 +9,22 @@ constexpr std::size_t hardLimitFactor = 8;
 
 }  // namespace
 
+bool isDroppableInput(const Event& event) {
+    switch (event.message) {
+        case Message::KeyDown:
+            return event.wParam != VirtualKey::escape || (event.lParam & KeyFlag::keyRepeat) != 0;
+        case Message::KeyUp:
+        case Message::MouseMove:
+        case Message::LeftButtonDown:
+        case Message::LeftButtonUp:
+        case Message::RightButtonDown:
+        case Message::RightButtonUp:
+            return true;
+        default:
+            return false;
+    }
+}
+
 EventQueue::EventQueue(std::size_t capacity) : limit(std::max<std::size_t>(capacity, 1)) {}
 
 void EventQueue::push(const Event& event, bool keyRepeat) {
@@ -78,6 +94,12 @@ bool EventQueue::pop(Event& event) {
     event = entries.front().event;
     entries.pop_front();
     return true;
+}
+
+void EventQueue::dropPlayerInput() {
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [](const Entry& entry) { return isDroppableInput(entry.event); }),
+                  entries.end());
 }
 
 bool EventQueue::empty() const {

@@ -5,6 +5,11 @@
 
 #include "platform/event.h"
 
+// Whether the event is the player's input that a platform's dropPlayerInput
+// drops: a key, a button or a pointer move, but an Escape going down (a
+// request to close, kept as a close request is).
+bool isDroppableInput(const Event& event);
+
 // The platform's own queue between the window system and the game, which
 // takes one event a frame. Everything the window system has queued is moved
 // here at every iteration, so nothing backs up below it, and the queue
@@ -33,6 +38,9 @@ public:
     // Takes the next event: the quit, then a close request, then the oldest
     // queued event. False when there is none.
     bool pop(Event& event);
+
+    // Removes every queued event that isDroppableInput.
+    void dropPlayerInput();
 
     bool empty() const;
     // Queued events, a pending close request or quit not counted.

@@ -116,6 +116,11 @@ public:
     virtual long defaultHandling(const Event& event) = 0;
     // Queues the Quit event with the exit code.
     virtual void postQuit(int exitCode) = 0;
+    // Drops the player's input that was pending at the last take and not
+    // handed out since: keys, buttons and pointer moves. A close request, the
+    // quit, an Escape going down and the window system's own events stay, as
+    // does input that came after that take.
+    virtual void dropPlayerInput() = 0;
 
     // The window's drawing surface.
     virtual DeviceContext deviceContext() = 0;

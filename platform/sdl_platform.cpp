@@ -416,14 +416,27 @@ Event SdlPlatform::translateStick(const SDL_ControllerAxisEvent& axis) {
     return Event{Message::Other, 0, 0};
 }
 
-bool SdlPlatform::peekEvent(Event& event) {
-    // Everything SDL holds moves to our own queue at every call, so neither
-    // SDL's queue nor the X connection's backs up behind the game's one
-    // event a frame.
-    SDL_Event sdlEvent;
-    while (SDL_PollEvent(&sdlEvent) != 0) {
-        enqueue(sdlEvent);
+// Everything SDL holds moves to our own queue at every call, so neither
+// SDL's queue nor the X connection's backs up behind the game's one event a
+// frame. The window system is read once, and SDL's queue then taken in
+// blocks: SDL_PollEvent reads the window system and looks through the whole
+// queue for the end of that reading at every call, so that a backlog taken
+// one event at a time costs the square of its size.
+void SdlPlatform::takeSdlEvents() {
+    SDL_PumpEvents();
+    constexpr int blockSize = 256;
+    SDL_Event block[blockSize];
+    int taken = blockSize;
+    while (taken == blockSize) {
+        taken = SDL_PeepEvents(block, blockSize, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+        for (int i = 0; i < taken; ++i) {
+            enqueue(block[i]);
+        }
     }
+}
+
+bool SdlPlatform::peekEvent(Event& event) {
+    takeSdlEvents();
     return queue.pop(event);
 }
 
@@ -534,6 +547,12 @@ void SdlPlatform::postQuit(int exitCode) {
     quit.type = quitEventType;
     quit.user.code = exitCode;
     SDL_PushEvent(&quit);
+}
+
+// Only our own queue: what the window system has sent since the last take
+// came after it.
+void SdlPlatform::dropPlayerInput() {
+    queue.dropPlayerInput();
 }
 
 DeviceContext SdlPlatform::deviceContext() {

@@ -54,6 +54,7 @@ public:
     long dispatchEvent(const Event& event) override;
     long defaultHandling(const Event& event) override;
     void postQuit(int exitCode) override;
+    void dropPlayerInput() override;
 
     DeviceContext deviceContext() override;
     RenderContext createRenderContext(DeviceContext surface) override;
@@ -104,6 +105,8 @@ private:
     // The window's size as the X server has it now; false where the window
     // is not an X11 window.
     bool windowSystemSize(int& width, int& height) const;
+    // Reads the window system and moves all that SDL then holds into ours.
+    void takeSdlEvents();
     // Our event for an SDL event just removed from SDL's queue, into ours.
     void enqueue(const SDL_Event& sdlEvent);
     void noteWindowedSize();

@@ -4,6 +4,11 @@
 # /usr/games and its data in /usr/share/quindle-golf. Prints the package's path.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# CPack stages the package's folders with the builder's umask, and the
+# package installs them with those modes: under umask 077 no player could
+# enter /usr/share/quindle-golf. Folders 0755 and files 0644 or 0755,
+# whatever the caller's umask.
+umask 022
 
 scripts/install-deps.sh package >&2
 

@@ -6,9 +6,9 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
-#include "app/process_state.h"
 #include "game/frame_sequence.h"
 #include "game/player_input.h"
+#include "game/process_state.h"
 #include "physics/ball.h"
 #include "tests/support/game_fixture.h"
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "course/quad_piece.h"
-#include "game/scene.h"
 #include "math/vector3.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
+#include "physics/scene.h"
 #include "tests/support/vector_expectations.h"
 
 namespace {

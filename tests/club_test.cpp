@@ -6,9 +6,9 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include "app/process_state.h"
 #include "club/bitmap.h"
 #include "club/club.h"
+#include "game/process_state.h"
 #include "tests/support/bitmap_file.h"
 #include "tests/support/gl_context.h"
 

@@ -117,6 +117,25 @@ TEST(EventQueueTest, CollapsesMovesPutsClosesFirstAndShedsWhatCanGoWhenFull) {
     }
 }
 
+// What stays when the ball comes to rest: the window system's events and the
+// requests to close; the keys, buttons and moves sent while it moved go.
+TEST(EventQueueTest, DroppingThePlayersInputKeepsTheWindowsEventsAndTheCloses) {
+    EventQueue queue;
+    const std::uint64_t escape = VirtualKey::escape;
+    const Push pushes[] = {keyDown(VirtualKey::r), move(1, 1), size(70, 60), press(1, 1),
+                           {Event{Message::KeyDown, escape, KeyFlag::keyRepeat}, true},
+                           plain(Message::Paint), release(1, 1),
+                           {Event{Message::RightButtonDown, 0, 0}}, keyDown(escape),
+                           keyUp(escape), plain(Message::Other), plain(Message::CloseRequest),
+                           keyUp(VirtualKey::r)};
+    for (const Push& push : pushes) {
+        queue.push(push.event, push.repeat);
+    }
+    queue.dropPlayerInput();
+    EXPECT_EQ(drain(queue), (std::vector<std::string>{"close", "size 70 60", "paint", "down 27",
+                                                      "other"}));
+}
+
 TEST(EventQueueTest, StaysBoundedUnderAnyFlood) {
     EventQueue queue;
     // A flood of key presses and releases, as a stuck key or a script sends.

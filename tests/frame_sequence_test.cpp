@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/process_state.h"
 #include "course/start_point.h"
 #include "game/player_input.h"
+#include "game/process_state.h"
 #include "physics/ball.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/vector_expectations.h"

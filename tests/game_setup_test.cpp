@@ -1,4 +1,4 @@
-#include "course/game_setup.h"
+#include "game/game_setup.h"
 
 #include <iterator>
 #include <map>
@@ -7,10 +7,10 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include "app/process_state.h"
 #include "course/quad_piece.h"
 #include "course/triangle_piece.h"
 #include "game/frame_sequence.h"
+#include "game/process_state.h"
 #include "physics/ball.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/vector_expectations.h"

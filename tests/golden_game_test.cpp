@@ -15,11 +15,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/process_state.h"
 #include "app/shell.h"
 #include "game/golf_game.h"
-#include "game/scene.h"
+#include "game/process_state.h"
 #include "physics/course_element.h"
+#include "physics/scene.h"
 #include "tests/support/bitmap_file.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/game_state.h"

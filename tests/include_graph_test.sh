@@ -108,7 +108,8 @@ expect_refused() {
 }
 echo "== scratch copies with one bad include"
 expect_refused "physics including the shell" physics/ball.cpp '#include "app/shell.h"'
-expect_refused "SDL in the game" game/scene.cpp '#include <SDL2/SDL.h>'
+expect_refused "the course including the game above it" course/course_table.cpp '#include "game/process_state.h"'
+expect_refused "SDL in the game" game/golf_game.cpp '#include <SDL2/SDL.h>'
 expect_refused "a folder without a row" extra/extra.cpp '#include "math/vector3.h"'
 
 # A build folder of any name (cmake -B b) holds CMake's own test sources,

@@ -59,13 +59,15 @@ value() { sed -n "s/^$1=//p" "$entry"; }
 [ -z "$(value Path)" ] || fail "the entry still sets Path=$(value Path)"
 
 # The picture as the build's program draws it beside club.bmp, the installed
-# program's from an empty folder, and a lone copy of the program's, which
-# finds no picture and draws a white shaft.
+# program's from a folder that holds another club.bmp (an unpacked download,
+# say), which it must not read, and a lone copy of the program's, which finds
+# no picture and draws a white shaft.
 shots="$prefix/shots"
-mkdir -p "$shots/elsewhere" "$shots/lone"
+mkdir -p "$shots/elsewhere" "$shots/lone" "$shots/download"
+convert -size 64x128 xc:red "BMP3:$shots/download/club.bmp"
 cp "$build/quindle-golf" "$shots/lone/"
 "$here/e2e/putter_shot.sh" "$build/quindle-golf" "$build" "$shots/build.png"
-"$here/e2e/putter_shot.sh" "$program" "$shots/elsewhere" "$shots/installed.png"
+"$here/e2e/putter_shot.sh" "$program" "$shots/download" "$shots/installed.png"
 "$here/e2e/putter_shot.sh" "$shots/lone/quindle-golf" "$shots/elsewhere" "$shots/white.png"
 differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 [ "$(differing "$shots/build.png" "$shots/installed.png")" = 0 ] ||

@@ -8,9 +8,9 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
-#include "app/process_state.h"
 #include "game/frame_sequence.h"
 #include "game/player_input.h"
+#include "game/process_state.h"
 #include "game/scorecard.h"
 #include "game/stroke_preview.h"
 #include "physics/ball.h"

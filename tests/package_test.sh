@@ -2,7 +2,8 @@
 # Checks the Debian package that scripts/package.sh makes: its control data
 # and file list; lintian, appstreamcli, mandoc and desktop-file-validate at
 # their strictest, with nothing to say; the version and release date of the
-# changelog; the same bytes from two clones of this source's last commit, and
+# changelog; the same bytes from two clones of this source's last commit, one
+# built under umask 077, with the modes a package's files have, and
 # the changelog's time stamp in a build from a source archive; and the
 # program unpacked into a scratch folder, which answers --version and,
 # started from another folder, draws the putter with the package's picture.
@@ -90,18 +91,22 @@ mkdir "$work/elsewhere"
   fail "the unpacked program started elsewhere draws another putter than beside its picture"
 
 # Two clones of the last commit, one in a folder whose path has a space
-# (which dpkg-buildflags leaves out of its own path mapping), build the same
-# bytes; a source archive without git takes its time stamps from the changelog.
+# (which dpkg-buildflags leaves out of its own path mapping) and built under
+# umask 077, build the same bytes, with every folder 0755 and every file 0644
+# or 0755; a source archive without git takes its time stamps from the changelog.
 built() {
-  (unset SOURCE_DATE_EPOCH && cd "$1" && scripts/package.sh 2>"$work/package.log") ||
+  (unset SOURCE_DATE_EPOCH && cd "$1" && umask "${2:-022}" && scripts/package.sh 2>"$work/package.log") ||
     fail "scripts/package.sh fails in $1: $(cat "$work/package.log")"
 }
 git clone -q "$source_dir" "$work/one"
-git clone -q "$source_dir" "$work/clone two"
+(umask 077 && git clone -q "$source_dir" "$work/clone two")
 one=$(built "$work/one")
-two=$(built "$work/clone two")
+two=$(built "$work/clone two" 077)
 [ "$(sha256sum <"$one")" = "$(sha256sum <"$two")" ] ||
-  fail "two clones of one commit build different packages: $one and $two"
+  fail "two clones of one commit, built under umask 022 and 077, build different packages: $one and $two"
+modes=$(dpkg-deb --fsys-tarfile "$two" | tar -tv |
+  awk '$1 != "drwxr-xr-x" && $1 != "-rw-r--r--" && $1 != "-rwxr-xr-x"')
+[ -z "$modes" ] || fail "built under umask 077, the package has other modes than 0755 folders and 0644 or 0755 files: $modes"
 mkdir "$work/archive"
 git -C "$source_dir" archive HEAD | tar -x -C "$work/archive"
 rm -rf "$work/one" "$work/clone two"

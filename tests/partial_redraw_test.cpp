@@ -11,10 +11,10 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include "app/process_state.h"
 #include "game/frame_sequence.h"
 #include "game/overlay.h"
 #include "game/picture.h"
+#include "game/process_state.h"
 #include "physics/course_element.h"
 #include "platform/ttf_text_renderer.h"
 #include "tests/support/game_fixture.h"

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/process_state.h"
 #include "course/start_point.h"
+#include "game/process_state.h"
 #include "game/scorecard.h"
 #include "physics/ball.h"
 #include "tests/support/game_fixture.h"

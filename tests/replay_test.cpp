@@ -12,11 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/process_state.h"
 #include "club/club.h"
-#include "course/game_setup.h"
 #include "game/frame_sequence.h"
+#include "game/game_setup.h"
 #include "game/player_input.h"
+#include "game/process_state.h"
 #include "game/scorecard.h"
 #include "physics/ball_mover.h"
 #include "physics/course_element.h"

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/scene.h"
 #include "physics/course_element.h"
+#include "physics/scene.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "app/process_state.h"
 #include "app/shell.h"
+#include "game/process_state.h"
 #include "tests/support/game_state.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include "app/process_state.h"
 #include "game/overlay.h"
 #include "game/player_input.h"
+#include "game/process_state.h"
 #include "game/scorecard.h"
 #include "game/settings.h"
 #include "tests/support/bitmap_file.h"
@@ -161,6 +161,34 @@ TEST_F(ShellLoop, KeepsACloseTakenWhileTheBallMovesAndDropsEverythingElse) {
                                                  "frame 4", "frame 5", "frame 6"}));
         EXPECT_EQ(platform.deleted, std::vector<RenderContext>{ScriptedPlatform::context()});
     }
+}
+
+// Input sent while the ball moved never acts at rest: neither the event taken
+// in the frame that finds it at rest nor those still queued then. The window
+// system's events and an Escape stay; input that comes after the rest acts.
+TEST_F(ShellLoop, DropsTheInputQueuedWhileTheBallMovedWhenItComesToRest) {
+    const std::uint64_t r = VirtualKey::r;
+    platform.events = {key(Message::KeyDown, r), key(Message::KeyUp, r), key(Message::KeyDown, r),
+                       key(Message::KeyUp, r),   Event{Message::Size, 0, packWords(70, 60)},
+                       key(Message::KeyDown, r), Event{Message::LeftButtonDown, 0, packWords(5, 6)},
+                       key(Message::KeyDown, VirtualKey::escape), key(Message::KeyUp, r)};
+    onFrame = [this](int frame) {
+        ballMoving = frame <= 2;
+        if (frame == 3) {
+            platform.events.push_back(key(Message::KeyDown, 0x41));
+        }
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        if (viewport[2] == 70) {
+            log.push_back("resized");
+        }
+    };
+
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"setup", "frame 1", "frame 2", "frame 3", "frame 4",
+                                             "resized", "frame 5", "resized", "frame 6",
+                                             "resized", "key down 65"}));
+    EXPECT_EQ(platform.deleted, std::vector<RenderContext>{ScriptedPlatform::context()});
 }
 
 // A new size and a lost picture are not the player's: they reach the window

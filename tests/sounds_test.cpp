@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/process_state.h"
 #include "game/frame_sequence.h"
 #include "game/player_input.h"
+#include "game/process_state.h"
 #include "game/replay.h"
 #include "game/settings.h"
 #include "physics/ball.h"

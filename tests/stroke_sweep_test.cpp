@@ -24,14 +24,14 @@
 
 #include <gtest/gtest.h>
 
-#include "app/process_state.h"
 #include "course/course_table.h"
 #include "course/start_point.h"
 #include "game/frame_sequence.h"
 #include "game/player_input.h"
-#include "game/scene.h"
+#include "game/process_state.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
+#include "physics/scene.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/game_state.h"
 #include "tests/support/scripted_platform.h"

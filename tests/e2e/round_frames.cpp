@@ -17,11 +17,11 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include "app/process_state.h"
 #include "app/shell.h"
-#include "course/game_setup.h"
+#include "game/game_setup.h"
 #include "game/overlay.h"
-#include "game/scene.h"
+#include "game/process_state.h"
+#include "physics/scene.h"
 #include "platform/sdl_platform.h"
 #include "platform/ttf_text_renderer.h"
 #include "tests/support/game_state.h"

@@ -4,10 +4,10 @@
 
 #include <GL/glu.h>
 
-#include "app/process_state.h"
-#include "course/game_setup.h"
 #include "game/frame_sequence.h"
+#include "game/game_setup.h"
 #include "game/player_input.h"
+#include "game/process_state.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
 #include "tests/support/game_state.h"

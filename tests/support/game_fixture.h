@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 
-#include "game/scene.h"
 #include "math/vector3.h"
+#include "physics/scene.h"
 #include "tests/support/bitmap_file.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/scripted_platform.h"

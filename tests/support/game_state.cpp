@@ -1,10 +1,10 @@
 #include "tests/support/game_state.h"
 
-#include "app/process_state.h"
-#include "course/game_setup.h"
 #include "game/frame_sequence.h"
+#include "game/game_setup.h"
 #include "game/overlay.h"
 #include "game/player_input.h"
+#include "game/process_state.h"
 #include "game/replay.h"
 #include "game/scorecard.h"
 #include "game/sounds.h"

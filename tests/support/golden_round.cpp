@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "app/process_state.h"
 #include "club/club.h"
 #include "game/frame_sequence.h"
 #include "game/player_input.h"
+#include "game/process_state.h"
 
 const std::vector<StrokeInput> goldenRoundStrokes = {
     {false, 0, 0}, {true, 14, 0}, {true, 10, 0}, {true, 11, 11},

@@ -1,5 +1,9 @@
 #include "tests/support/scripted_platform.h"
 
+#include <algorithm>
+
+#include "platform/event_queue.h"
+
 namespace {
 int surfaceObject = 0;
 int contextObject = 0;
@@ -62,10 +66,12 @@ double ScriptedPlatform::pixelScale() const {
 
 bool ScriptedPlatform::peekEvent(Event& event) {
     if (events.empty() || now < eventsArriveAt) {
+        pendingAtTake = 0;
         return false;
     }
     event = events.front();
     events.pop_front();
+    pendingAtTake = events.size();
     return true;
 }
 
@@ -96,6 +102,13 @@ long ScriptedPlatform::defaultHandling(const Event& event) {
 
 void ScriptedPlatform::postQuit(int exitCode) {
     events.push_back(Event{Message::Quit, static_cast<std::uint64_t>(exitCode), 0});
+}
+
+void ScriptedPlatform::dropPlayerInput() {
+    const auto pendingEnd = events.begin() + static_cast<std::ptrdiff_t>(std::min(pendingAtTake, events.size()));
+    const auto kept = std::remove_if(events.begin(), pendingEnd, isDroppableInput);
+    events.erase(kept, pendingEnd);
+    pendingAtTake = 0;
 }
 
 DeviceContext ScriptedPlatform::deviceContext() {

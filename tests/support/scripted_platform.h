@@ -69,6 +69,9 @@ public:
     long dispatchEvent(const Event& event) override;
     long defaultHandling(const Event& event) override;
     void postQuit(int exitCode) override;
+    // Drops the droppable input among the events that were pending at the
+    // last take; those added since are kept.
+    void dropPlayerInput() override;
 
     DeviceContext deviceContext() override;
     RenderContext createRenderContext(DeviceContext surface) override;
@@ -96,4 +99,6 @@ private:
     WindowProcedure procedure = nullptr;
     void* procedureContext = nullptr;
     std::string error;
+    // How many of the events were pending after the last take.
+    std::size_t pendingAtTake = 0;
 };

@@ -1,4 +1,4 @@
-#include "app/process_state.h"
+#include "game/process_state.h"
 
 #include <cmath>
 #include <string>

@@ -74,7 +74,7 @@ void playCourse(const Course& course);
 
 // State private to one file, with its reset beside it: the input handlers'
 // key and press state (game/player_input.cpp, resetPlayerInput), what the
-// setups made (course/game_setup.cpp, deleteGameObjects), the picture on
+// setups made (game/game_setup.cpp, deleteGameObjects), the picture on
 // screen (game/frame_sequence.cpp: written by every frame that presents;
 // forgotten by redrawWindow, which the setup, a win and the window system's
 // repaint call), the round's strokes and the best round

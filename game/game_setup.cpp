@@ -1,19 +1,19 @@
-#include "course/game_setup.h"
+#include "game/game_setup.h"
 
 #include <memory>
 #include <vector>
 
 #include <GL/gl.h>
 
-#include "app/process_state.h"
 #include "course/course.h"
 #include "game/frame_sequence.h"
 #include "game/overlay.h"
-#include "game/scene.h"
+#include "game/process_state.h"
 #include "game/scorecard.h"
 #include "game/sounds.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
+#include "physics/scene.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/scene.h"
+#include "physics/scene.h"
 
 void Scene::add(CourseElement* element) {
     elements.push_back(element);
