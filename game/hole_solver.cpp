@@ -150,17 +150,43 @@ std::vector<Flight> flyAll(const Course& course, const std::vector<Node>& nodes,
     return flights;
 }
 
-// The velocity that the stroke's inputs give the ball at the rest, through
-// the real re-aim and handlers, on the global ball and club.
-Vector3 strokeVelocity(const Rest& rest, const SolverStroke& stroke) {
+// The swing speed, degrees, that the strike's swing leaves the club with
+// just before the input that strikes: the handlers' own answer.
+double swingSpeedOf(bool soft) {
+    club.reset();
+    resetPlayerInput();
+    const std::vector<RecordedInput> inputs = strokeInputs({VirtualKey::left, 0, soft});
+    for (std::size_t i = 0; i + 1 < inputs.size(); ++i) {
+        onKey(inputs[i].message, inputs[i].key);
+    }
+    resetPlayerInput();
+    return club.swingSpeed();
+}
+
+// The velocities of every stroke from the rest, in the order of
+// solverStrokes(): the real re-aim and arrow releases on the global ball and
+// club, and the strike's velocity at each aim for the two swings.
+std::vector<Vector3> strokeVelocities(const Rest& rest, double fullSpeed, double softSpeed) {
     ball->setPosition(rest.position);
     ball->setVelocity(Vector3(0, 0, 0));
-    reAim(*ball);
-    resetPlayerInput();
-    for (const RecordedInput& input : strokeInputs(stroke)) {
-        onKey(input.message, input.key);
+    std::vector<Vector3> velocities;
+    velocities.reserve(solverStrokes().size());
+    for (const std::uint64_t arrow : {VirtualKey::left, VirtualKey::right}) {
+        reAim(*ball);
+        resetPlayerInput();
+        for (int releases = 0; releases <= mostReleases; ++releases) {
+            if (releases > 0) {
+                onKey(Message::KeyDown, arrow);
+                onKey(Message::KeyUp, arrow);
+            }
+            if (arrow == VirtualKey::right && releases == 0) {
+                continue;
+            }
+            velocities.push_back(strikeVelocity(fullSpeed));
+            velocities.push_back(strikeVelocity(softSpeed));
+        }
     }
-    return ball->velocity();
+    return velocities;
 }
 
 double fromCup(const Rest& rest) {
@@ -244,12 +270,16 @@ Solution solvePlayedCourse(const SolverLimits& limits) {
     std::vector<std::size_t> round{0};
 
     const std::vector<SolverStroke>& strokes = solverStrokes();
+    const double fullSpeed = swingSpeedOf(false);
+    const double softSpeed = swingSpeedOf(true);
     for (int depth = 1; depth <= limits.mostStrokes && !round.empty(); ++depth) {
         std::vector<Shot> shots;
         shots.reserve(round.size() * strokes.size());
         for (const std::size_t node : round) {
+            const std::vector<Vector3> velocities =
+                strokeVelocities(nodes[node].rest, fullSpeed, softSpeed);
             for (std::size_t s = 0; s < strokes.size(); ++s) {
-                shots.push_back({node, s, strokeVelocity(nodes[node].rest, strokes[s])});
+                shots.push_back({node, s, velocities[s]});
             }
         }
         solution.restsSearched += round.size();
