@@ -117,7 +117,7 @@ struct Arguments {
 
 Arguments pairsOf(int argc, const char* const* argv) {
     Arguments parsed;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1; i < argc; i += 2) {
         const ValueOption* option = valueOption(argv[i]);
         if (option == nullptr) {
             parsed.problem = argc == 2 ? std::string("unknown argument '") + shown(argv[i]) + "'"
@@ -132,7 +132,6 @@ Arguments pairsOf(int argc, const char* const* argv) {
             parsed.problem = std::string(option->name) + " is given twice";
             return parsed;
         }
-        ++i;
     }
     return parsed;
 }
