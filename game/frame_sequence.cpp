@@ -1,6 +1,5 @@
 #include "game/frame_sequence.h"
 
-#include <cmath>
 #include <optional>
 #include <string>
 
@@ -20,12 +19,6 @@
 #include "physics/scene.h"
 
 namespace {
-
-// World units from the camera to the ball after a stop.
-constexpr double cameraDistance = 5.0;
-// A ball whose centre is lower than this has left the course: no piece lies
-// below y = -0.5.
-constexpr double lowestBallHeight = -1.0;
 
 // The picture on screen; none when the window must be drawn again whatever
 // the state (at start, after the window system lost it, after a win box).
@@ -99,81 +92,71 @@ void present(const Picture& picture, const std::optional<PixelBox>& box) {
     shownPicture = picture;
 }
 
-// Back to the start point with the given velocity.
-void restart(CourseElement& ballElement, Vector3 velocity) {
-    ballElement.setPosition(playedCourse().start);
-    ballElement.setVelocity(velocity);
+// What a frame drew, to present once its rules are done.
+struct Drawn {
+    Picture picture;
+    std::optional<PixelBox> box;
+    bool toPresent;
+};
+
+// The frame's part with the ball where the motion left it, before a
+// send-back rule can take it away: the stop's and the win's sounds, the win,
+// and the drawing.
+Drawn showBall(Scene& scene, const FrameRules& found, std::int64_t now) {
+    CourseElement& ballElement = *scene.front();
+    if (found.motion == Motion::justStopped) {
+        soundRest();
+    }
+
+    // A replay's win is only watched: the round it was is kept already.
+    const bool won = found.holed && !watchingReplay();
+    std::string winBox;
+    if (won) {
+        // The frame that shows the ball on the cup shows the result over the
+        // scene, with the scorecard already counting the new best.
+        const int bestBefore = bestRound();
+        const RoundResult result = finishRound();
+        showBanner(result.banner);
+        winBox = result.box;
+        const int strokes = strokesThisRound();
+        soundWin(bestRound() == strokes && (bestBefore == 0 || strokes < bestBefore));
+    } else if (found.holed && found.motion == Motion::justStopped) {
+        // A watched replay's win sounds once, as a win, never as a new best;
+        // the ball then rests on the cup for a while.
+        soundWin(false);
+    }
+    Drawn drawn{currentPicture(scene, ballMoving, now), std::nullopt, false};
+    // Asked last, just before the drawing: a window the window system has
+    // just made too large is put back, and this frame neither draws nor
+    // presents. The picture on screen stays unchanged, so a later frame draws.
+    drawn.toPresent = needsDrawing(drawn.picture) && platform().drawableFits();
+    if (drawn.toPresent) {
+        drawn.box = boxToDraw(drawn.picture);
+        drawPicture(scene, drawn.picture, drawn.box);
+    }
+
+    if (found.holed && !won) {
+        replayHoled();
+    } else if (won) {
+        // The player sees where the ball stopped before the box covers part
+        // of the window, which is drawn again afterwards.
+        if (drawn.toPresent) {
+            present(drawn.picture, drawn.box);
+            drawn.toPresent = false;
+        }
+        // Once per win: the new round takes the ball off the hole at once,
+        // and it drops and settles as at start-up, which re-aims.
+        platform().messageBox(winBox, "Winner");
+        showBanner("");
+        startNewRound();
+        ballElement.setPosition(playedCourse().start);
+        ballElement.setVelocity(startVelocity);
+        redrawWindow();
+    }
+    return drawn;
 }
 
 }  // namespace
-
-bool atRest(double speed) {
-    return !(speed > 0.0);
-}
-
-Motion applyMotionRule(BallMover& ballMover, bool& moving) {
-    if (!atRest(ballMover.ballSpeed())) {
-        moving = true;
-        ballMover.step();
-        return Motion::moving;
-    }
-    if (moving) {
-        moving = false;
-        return Motion::justStopped;
-    }
-    return Motion::resting;
-}
-
-void reAim(const CourseElement& restingBall) {
-    Vector3 dir = hole.position() - restingBall.position();
-    dir.setLength(cameraDistance);
-
-    Vector3 eye = restingBall.position() - dir;
-    eye.y = camera.eye().y;
-    camera.setEye(eye.x, eye.y, eye.z);
-    const Vector3 target = restingBall.position();
-    camera.setTarget(target.x, target.y, target.z);
-
-    club.setPosition(restingBall.position());
-    club.reset();
-
-    // The angle from the club's reference direction (0, 0, -1) is unsigned;
-    // a stroke at a positive aim goes towards -x, so a hole towards +x needs
-    // the negative angle.
-    const double pi = std::acos(-1.0);
-    const Vector3 reference(0, 0, -1);
-    double angle = std::acos(dot(dir, reference) / dir.length()) * (180.0 / pi);
-    if (dir.x > 0) {
-        angle = -angle;
-    }
-    club.turn(angle);
-}
-
-SendBack sendBackRule(const Scene& scene, const CourseElement& ballElement) {
-    for (const CourseElement* hazard : scene.hazards()) {
-        if (hazard->touches(&ballElement)) {
-            return SendBack::hazard;
-        }
-    }
-    if (ballElement.position().y < lowestBallHeight) {
-        // Or it would fall for ever.
-        return SendBack::offCourse;
-    }
-    return SendBack::none;
-}
-
-bool restsInHole(const CourseElement& ballElement, bool moving) {
-    return !moving && hole.touches(&ballElement);
-}
-
-SendBack applySendBackRules(Scene& scene) {
-    CourseElement& ballElement = *scene.front();
-    const SendBack rule = sendBackRule(scene, ballElement);
-    if (rule != SendBack::none) {
-        restart(ballElement, Vector3(0, 0, 0));
-    }
-    return rule;
-}
 
 void redrawWindow() {
     shownPicture.reset();
@@ -195,72 +178,26 @@ bool runFrame(Scene& scene) {
     const std::int64_t now = platform().counter();
     CourseElement& ballElement = *scene.front();
     const Vector3 velocityBefore = ballElement.velocity();
-    const Motion motion = applyMotionRule(*mover, ballMoving);
-    const Vector3 velocityAfter = ballElement.velocity();
-    if (motion == Motion::justStopped) {
-        reAim(ballElement);
-        soundRest();
-    }
+    Vector3 velocityAfter = velocityBefore;
+    std::optional<Drawn> drawn;
+    const FrameRules rules = playFrameRules(
+        {scene, ballElement, *mover, ballMoving, true}, [&](const FrameRules& found) {
+            velocityAfter = ballElement.velocity();
+            drawn = showBall(scene, found, now);
+        });
 
-    // A replay's win is only watched: the round it was is kept already.
-    const bool holed = restsInHole(ballElement, ballMoving);
-    const bool won = holed && !watchingReplay();
-    std::string winBox;
-    if (won) {
-        // The frame that shows the ball on the cup shows the result over the
-        // scene, with the scorecard already counting the new best.
-        const int bestBefore = bestRound();
-        const RoundResult result = finishRound();
-        showBanner(result.banner);
-        winBox = result.box;
-        const int strokes = strokesThisRound();
-        soundWin(bestRound() == strokes && (bestBefore == 0 || strokes < bestBefore));
-    } else if (holed && motion == Motion::justStopped) {
-        // A watched replay's win sounds once, as a win, never as a new best;
-        // the ball then rests on the cup for a while.
-        soundWin(false);
-    }
-    const Picture picture = currentPicture(scene, ballMoving, now);
-    // Asked last, just before the drawing: a window the window system has
-    // just made too large is put back, and this frame neither draws nor
-    // presents. The picture on screen stays unchanged, so a later frame draws.
-    bool toPresent = needsDrawing(picture) && platform().drawableFits();
-    const std::optional<PixelBox> box = toPresent ? boxToDraw(picture) : std::nullopt;
-    if (toPresent) {
-        drawPicture(scene, picture, box);
-    }
-
-    if (holed && !won) {
-        replayHoled();
-    } else if (won) {
-        // The player sees where the ball stopped before the box covers part
-        // of the window, which is drawn again afterwards.
-        if (toPresent) {
-            present(picture, box);
-            toPresent = false;
-        }
-        // Once per win: the new round takes the ball off the hole at once,
-        // and it drops and settles as at start-up, which re-aims.
-        platform().messageBox(winBox, "Winner");
-        showBanner("");
-        startNewRound();
-        restart(ballElement, startVelocity);
-        redrawWindow();
-    }
-
-    // In every frame, moving or not. The notice shows from the next frame,
-    // which finds the ball just stopped at the start point.
-    const SendBack sentBack = applySendBackRules(scene);
-    noticeSendBack(sentBack, now);
+    // The notice shows from the next frame, which finds the ball just stopped
+    // at the start point.
+    noticeSendBack(rules.sentBack, now);
     // A ball sent back splashes or falls; it does not also knock what it met.
-    if (sentBack != SendBack::none) {
-        soundSendBack(sentBack);
-    } else if (motion == Motion::moving) {
+    if (rules.sentBack != SendBack::none) {
+        soundSendBack(rules.sentBack);
+    } else if (rules.motion == Motion::moving) {
         soundFrame(velocityBefore, velocityAfter, ballElement.acceleration());
     }
 
-    if (toPresent) {
-        present(picture, box);
+    if (drawn->toPresent) {
+        present(drawn->picture, drawn->box);
     }
     // The replay's next input as the shell delivers one: after the frame,
     // while the ball rests.

@@ -14,7 +14,7 @@
 #include "game/game_setup.h"
 #include "course/start_point.h"
 #include "game/state_files.h"
-#include "game/frame_sequence.h"
+#include "game/frame_rules.h"
 #include "game/player_input.h"
 #include "game/replay.h"
 #include "physics/scene.h"
@@ -75,7 +75,8 @@ struct Flight {
 };
 
 // A course of its own for one thread: its ball first, the pieces after it,
-// played by the frame's rules as --verify plays them.
+// played by the frame's rules as --verify plays them, without the re-aim:
+// strokes are aimed on the global club, from the rest alone.
 class Flyer {
 public:
     explicit Flyer(const Course& course) {
@@ -95,11 +96,9 @@ public:
         ball.resting = from.resting;
         bool moving = false;
         for (long frame = 0; frame <= longestFlightFrames; ++frame) {
-            applyMotionRule(mover, moving);
-            if (restsInHole(ball, moving)) {
+            if (playFrameRules({scene, ball, mover, moving, false}).holed) {
                 return {Ending::holed, from};
             }
-            applySendBackRules(scene);
             if (!moving) {
                 return {Ending::rest, {ball.position(), ball.resting}};
             }

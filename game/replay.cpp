@@ -293,13 +293,9 @@ ReplayCheck checkReplay(const Replay& replay, Scene& scene) {
     // The loop of the window, one iteration a frame: the frame's rules in
     // their order, then the next input if the ball rests after them.
     for (;;) {
-        if (applyMotionRule(*mover, ballMoving) == Motion::justStopped) {
-            reAim(ballElement);
-        }
-        if (restsInHole(ballElement, ballMoving)) {
+        if (playFrameRules({scene, ballElement, *mover, ballMoving, true}).holed) {
             break;
         }
-        applySendBackRules(scene);
         if (ballMoving) {
             if (++flight > longestFlightFrames) {
                 return {1, "does not hole: the ball never comes to rest after input " +

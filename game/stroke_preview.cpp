@@ -7,7 +7,7 @@
 #include <GL/gl.h>
 
 #include "game/aim_line.h"
-#include "game/frame_sequence.h"
+#include "game/frame_rules.h"
 #include "game/player_input.h"
 #include "game/process_state.h"
 #include "physics/ball.h"
@@ -62,23 +62,33 @@ StrokePreview flyStroke(Scene& scene, const Ball& restingBall, Vector3 velocity)
     StrokePreview preview;
     preview.path.reserve(static_cast<std::size_t>(longestPreviewFrames) + 1);
     preview.path.push_back(flying.position());
-    // One frame each, in the frame's order: the motion rule steps a moving
-    // ball, then the send-back rules; a ball stopped by its step is at rest,
-    // and on the cup when the next frame's win test finds it there.
-    for (int frame = 0; frame < longestPreviewFrames; ++frame) {
-        flightMover.step();
-        preview.path.push_back(flying.position());
-        const SendBack rule = sendBackRule(scene, flying);
-        if (rule != SendBack::none) {
-            preview.end = rule == SendBack::hazard ? StrokeEnd::water : StrokeEnd::offCourse;
-            break;
-        }
-        if (flightMover.ballSpeed() == 0.0) {
-            preview.end = restsInHole(flying, false) ? StrokeEnd::cup : StrokeEnd::rest;
-            break;
-        }
-    }
     preview.endPoint = flying.position();
+    // One frame each through the frame's own rules, none of which aims: the
+    // path notes where each step left the ball, and a send-back rule ends the
+    // stroke where it found the ball.
+    bool moving = false;
+    const RulesBall played{scene, flying, flightMover, moving, false};
+    const auto notePoint = [&preview, &flying](const FrameRules& found) {
+        if (found.motion == Motion::moving) {
+            preview.path.push_back(flying.position());
+            preview.endPoint = flying.position();
+        }
+    };
+    int movingFrames = 0;
+    // After the last moving frame, only the frame that finds the ball stopped.
+    while (movingFrames < longestPreviewFrames || atRest(flightMover.ballSpeed())) {
+        const FrameRules rules = playFrameRules(played, notePoint);
+        if (rules.sentBack != SendBack::none) {
+            preview.end =
+                rules.sentBack == SendBack::hazard ? StrokeEnd::water : StrokeEnd::offCourse;
+            break;
+        }
+        if (rules.motion != Motion::moving) {
+            preview.end = rules.holed ? StrokeEnd::cup : StrokeEnd::rest;
+            break;
+        }
+        ++movingFrames;
+    }
     const Vector3 cup = hole.position();
     preview.fromCup = std::hypot(preview.endPoint.x - cup.x, preview.endPoint.z - cup.z);
     return preview;

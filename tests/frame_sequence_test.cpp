@@ -165,6 +165,56 @@ TEST_F(FrameSequenceTest, DrawsTheClubOnlyWhileTheBallRests) {
     EXPECT_EQ(clubPixels(), 0);
 }
 
+// The rules in their order on the round's ball: what runs before the
+// send-back sees the ball where the motion left it, a holed ball is never
+// sent back, and only a ball that aims moves the camera.
+TEST_F(FrameSequenceTest, TheFrameRulesRunInTheirOrder) {
+    const Vector3 onTheHole(1, 0.15, 3);
+    const Vector3 onTheStrip(2, 0.05, 4.5);
+    struct Case {
+        const char* name;
+        Vector3 position;
+        Vector3 velocity;
+        bool moving;  // the flag before the frame
+        bool aims;
+        FrameRules expected;
+        Vector3 after;
+    };
+    const Case cases[] = {
+        {"onto the hazard strip", onTheStrip, {0.5, -1, 0}, true, true,
+         {Motion::moving, false, SendBack::hazard}, playedCourse().start},
+        {"stopped on the hole", onTheHole, {0, 0, 0}, true, true,
+         {Motion::justStopped, true, SendBack::none}, onTheHole},
+        {"stopped on the hole, not aiming", onTheHole, {0, 0, 0}, true, false,
+         {Motion::justStopped, true, SendBack::none}, onTheHole},
+        {"resting on the strip", onTheStrip, {0, 0, 0}, false, true,
+         {Motion::resting, false, SendBack::hazard}, playedCourse().start},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Camera before = camera;
+        ball->setPosition(c.position);
+        ball->setVelocity(c.velocity);
+        bool moving = c.moving;
+        int seen = 0;
+        const FrameRules rules = playFrameRules(
+            {*scene, *ball, *mover, moving, c.aims}, [&](const FrameRules& found) {
+                ++seen;
+                EXPECT_EQ(found.motion, c.expected.motion);
+                EXPECT_EQ(found.sentBack, SendBack::none) << "not yet";
+                EXPECT_NE(ball->position().z, playedCourse().start.z) << "where the motion left it";
+            });
+        EXPECT_EQ(seen, 1);
+        EXPECT_EQ(rules.motion, c.expected.motion);
+        EXPECT_EQ(rules.holed, c.expected.holed);
+        EXPECT_EQ(rules.sentBack, c.expected.sentBack);
+        expectExactly(ball->position(), c.after);
+        const bool reAimed = camera.target() != before.target();
+        EXPECT_EQ(reAimed, c.aims && c.expected.motion == Motion::justStopped);
+        camera = before;
+    }
+}
+
 // The motion rule and the loop's wait share one test of rest: a ball that
 // the rule leaves resting lets the loop wait, and one it steps does not.
 TEST_F(FrameSequenceTest, TheMotionRuleAndTheWaitAgreeOnRest) {

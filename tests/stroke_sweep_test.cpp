@@ -9,8 +9,8 @@
 // The rest points come from dropping the ball on a grid over the whole course
 // from above its highest piece. From each, the stroke is set up by the real
 // input handlers after the real re-aim; the flight runs the game's own frame
-// rules that do not draw (the motion rule, then the send-back rules), on
-// several threads, each with a course of its own.
+// rules (playFrameRules, with no re-aim), on several threads, each with a
+// course of its own.
 
 #include <algorithm>
 #include <atomic>
@@ -26,7 +26,7 @@
 
 #include "course/course_table.h"
 #include "course/start_point.h"
-#include "game/frame_sequence.h"
+#include "game/frame_rules.h"
 #include "game/player_input.h"
 #include "game/process_state.h"
 #include "physics/ball.h"
@@ -90,19 +90,19 @@ public:
         ball.setVelocity(velocity);
         ball.resting = from.resting;
         bool moving = false;
+        const RulesBall played{scene, ball, mover, moving, false};
         for (int movingFrames = 0;; ++movingFrames) {
-            if (applyMotionRule(mover, moving) == Motion::justStopped) {
-                return {hole.touches(&ball) ? Ending::win : Ending::rest, movingFrames, now(),
-                        heldUp()};
+            const FrameRules rules = playFrameRules(played);
+            if (rules.motion == Motion::justStopped) {
+                return {rules.holed ? Ending::win : Ending::rest, movingFrames, now(), heldUp()};
             }
             if (movingFrames == frameLimit) {
                 return {Ending::stillMoving, frameLimit, now()};
             }
-            const SendBack rule = applySendBackRules(scene);
-            if (rule == SendBack::hazard) {
+            if (rules.sentBack == SendBack::hazard) {
                 return {Ending::hazard, movingFrames + 1, now()};
             }
-            if (rule == SendBack::offCourse) {
+            if (rules.sentBack == SendBack::offCourse) {
                 return {Ending::offCourse, movingFrames + 1, now()};
             }
         }
