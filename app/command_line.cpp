@@ -1,15 +1,15 @@
 #include "app/command_line.h"
 
-#include <algorithm>
+#include <getopt.h>
+
 #include <cerrno>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "game/process_state.h"
 #include "course/course_file.h"
 #include "game/hole_solver.h"
+#include "game/process_state.h"
 #include "game/replay.h"
 #include "game/sounds.h"
 
@@ -18,9 +18,7 @@ namespace {
 constexpr const char* programName = "quindle-golf";
 
 constexpr const char* usage =
-    "Usage: quindle-golf [--mute] [--help | --version | --replay FILE | --verify FILE]\n"
-    "                    [--course HOLE]\n"
-    "       quindle-golf --solve HOLE [--write-replay FILE]\n"
+    "Usage: quindle-golf [OPTION]...\n"
     "Mini-golf in a window of its own: the built-in hole, or a hole from a file.\n"
     "\n"
     "Controls:\n"
@@ -40,24 +38,26 @@ constexpr const char* usage =
     "  F11, Alt+Enter     fullscreen, or back to the window\n"
     "  Esc                quit; once a stroke is played, press it twice\n"
     "  A gamepad: the D-pad or the left stick as the arrows, A as S, Y as W,\n"
+    "  X as P, B as M, the left shoulder as R, the right shoulder as V,\n"
     "  Start as F1 and Back as Esc.\n"
     "Closing the window quits at once.\n"
     "\n"
     "Options:\n"
-    "  --mute     start with the sound off, for this run\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
-    "  --replay FILE  open the window and play the round that FILE holds\n"
-    "  --verify FILE  check without a window that FILE's inputs hole the ball in\n"
-    "                 the strokes it claims: status 0 if they do, 1 if not, 2 for\n"
-    "                 a file that cannot be read or a round of another hole\n"
-    "  --course HOLE  play the hole that the course file HOLE holds (with --replay\n"
-    "                 or --verify: the replay's round on that hole)\n"
-    "  --solve HOLE   check without a window that the hole can be won: search the\n"
-    "                 strokes from every rest and print the shortest win; status 0\n"
-    "                 if it is won within its par, 1 if not, 2 for a file that\n"
-    "                 cannot be read\n"
-    "  --write-replay FILE  with --solve, keep the win as a replay in FILE\n"
+    "  --mute           start with the sound off, for this run\n"
+    "  --replay=FILE    open the window and play the round that FILE holds\n"
+    "  --verify=FILE    check without a window that FILE's inputs hole the ball in\n"
+    "                   the strokes it claims: status 0 if they do, 1 if not, 2 for\n"
+    "                   a file that cannot be read or a round of another hole\n"
+    "  --course=HOLE    play the hole that the course file HOLE holds; with\n"
+    "                   --replay or --verify, the replay's round on that hole\n"
+    "  --solve=HOLE     check without a window that the hole can be won: search the\n"
+    "                   strokes from every rest and print the shortest win; status\n"
+    "                   0 if it is won within its par, 1 if not, 2 for a file that\n"
+    "                   cannot be read\n"
+    "  --write-replay=FILE  with --solve, keep the win as a replay in FILE\n"
+    "  -h, --help       show this help and exit\n"
+    "      --version    show the version and exit\n"
+    "A FILE may also follow its option as the next argument; -- ends the options.\n"
     "\n"
     "Every won round is kept as a replay in $XDG_STATE_HOME/quindle-golf/\n"
     "(~/.local/state/quindle-golf/ by default): last-round.replay, and\n"
@@ -90,114 +90,108 @@ std::string shown(const char* argument) {
     return text;
 }
 
-// The options that take a value, and whether each may go with --course.
-struct ValueOption {
-    const char* name;
-    bool withCourse;
-};
-constexpr ValueOption valueOptions[] = {
-    {"--replay", true}, {"--verify", true}, {"--solve", false}, {"--write-replay", false},
-    {"--course", true}};
-
-const ValueOption* valueOption(const char* argument) {
-    for (const ValueOption& option : valueOptions) {
-        if (std::strcmp(argument, option.name) == 0) {
-            return &option;
-        }
+// An option that getopt_long could not take, as a GNU program says it.
+std::string refusal(int option, const char* argument) {
+    if (option == ':') {
+        return std::string("option '") + shown(argument) + "' requires a FILE";
     }
-    return nullptr;
-}
-
-// The arguments after the program's name as option and value pairs; nothing
-// when one is not a known option, lacks its value, or comes twice.
-struct Arguments {
-    std::map<std::string, std::string> values;
-    std::string problem;
-};
-
-Arguments pairsOf(int argc, const char* const* argv) {
-    Arguments parsed;
-    for (int i = 1; i < argc; i += 2) {
-        const ValueOption* option = valueOption(argv[i]);
-        if (option == nullptr) {
-            parsed.problem = argc == 2 ? std::string("unknown argument '") + shown(argv[i]) + "'"
-                                       : "takes one option, and a file after --replay or --verify";
-            return parsed;
-        }
-        if (i + 1 == argc) {
-            parsed.problem = std::string(option->name) + " takes a FILE";
-            return parsed;
-        }
-        if (!parsed.values.emplace(option->name, argv[i + 1]).second) {
-            parsed.problem = std::string(option->name) + " is given twice";
-            return parsed;
-        }
+    if (optopt > 0 && optopt < 0x100) {
+        const char letter[] = {static_cast<char>(optopt), '\0'};
+        return std::string("invalid option -- '") + shown(letter) + "'";
     }
-    return parsed;
-}
-
-// The combinations the program answers: one of --replay, --verify and
-// --solve, or --course alone; --course beside --replay or --verify;
-// --write-replay only beside --solve.
-std::string combinationProblem(const std::map<std::string, std::string>& values) {
-    const int actions = static_cast<int>(values.count("--replay") + values.count("--verify") +
-                                         values.count("--solve"));
-    if (actions > 1 || (values.count("--course") != 0 && values.count("--solve") != 0)) {
-        return "takes one option, and a file after --replay or --verify";
-    }
-    if (values.count("--write-replay") != 0 && values.count("--solve") == 0) {
-        return "--write-replay goes with --solve";
-    }
-    return "";
+    return std::string("unrecognized option '") + shown(argument) + "'";
 }
 
 std::optional<int> answer(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-    // --mute goes with any start of the game: taken out before the rest.
-    std::vector<const char*> arguments(argv, argv + std::max(argc, 0));
-    const auto mute = std::find_if(arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end(),
-                                   [](const char* argument) { return std::strcmp(argument, "--mute") == 0; });
-    if (mute != arguments.end()) {
-        muteThisRun();
-        arguments.erase(mute);
-        argc = static_cast<int>(arguments.size());
-        argv = arguments.data();
+    enum LongOnly { version = 0x100, mute, replay, verify, course, solve, writeReplay };
+    static const option options[] = {
+        {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, version},
+        {"mute", no_argument, nullptr, mute},
+        {"replay", required_argument, nullptr, replay},
+        {"verify", required_argument, nullptr, verify},
+        {"course", required_argument, nullptr, course},
+        {"solve", required_argument, nullptr, solve},
+        {"write-replay", required_argument, nullptr, writeReplay},
+        {nullptr, 0, nullptr, 0},
+    };
+    // getopt_long reorders the arguments it is given: a copy of them.
+    std::vector<char*> arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments.push_back(const_cast<char*>(argv[i]));
     }
-    if (argc <= 1) {
-        return std::nullopt;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        out << usage;
-        return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        out << programName << ' ' << QUINDLE_VERSION << '\n';
-        return 0;
-    }
-    Arguments parsed = pairsOf(argc, argv);
-    if (parsed.problem.empty()) {
-        parsed.problem = combinationProblem(parsed.values);
-    }
-    if (!parsed.problem.empty()) {
-        err << programName << ": " << parsed.problem << '\n' << usage;
+    arguments.push_back(nullptr);
+    const auto refuse = [&err](const std::string& why) {
+        err << programName << ": " << why << "\nTry '" << programName
+            << " --help' for more information.\n";
         return 2;
+    };
+    // Our own words for what it cannot take, and from the first argument
+    // again at every call.
+    opterr = 0;
+    optind = 0;
+    int fileOption = 0;
+    const char* file = nullptr;
+    const char* courseFile = nullptr;
+    const char* replayOut = nullptr;
+    for (int option; (option = getopt_long(argc, arguments.data(), ":h", options, nullptr)) != -1;) {
+        switch (option) {
+            case 'h':
+                out << usage;
+                return 0;
+            case version:
+                out << programName << ' ' << QUINDLE_VERSION << '\n';
+                return 0;
+            case mute:
+                muteThisRun();
+                break;
+            case replay:
+            case verify:
+            case solve:
+                if (fileOption != 0) {
+                    return refuse("give one of --replay, --verify and --solve, once");
+                }
+                fileOption = option;
+                file = optarg;
+                break;
+            case course:
+            case writeReplay:
+                if ((option == course ? courseFile : replayOut) != nullptr) {
+                    return refuse(std::string(option == course ? "--course" : "--write-replay") +
+                                  " is given twice");
+                }
+                (option == course ? courseFile : replayOut) = optarg;
+                break;
+            default:
+                return refuse(refusal(option, arguments[static_cast<std::size_t>(optind - 1)]));
+        }
     }
-    std::map<std::string, std::string>& values = parsed.values;
-    if (values.count("--solve") != 0) {
-        return solveCourseFile(values["--solve"], values["--write-replay"], out, err);
+    if (optind < argc) {
+        return refuse(std::string("unexpected argument '") + shown(arguments[static_cast<std::size_t>(optind)]) +
+                      "'");
     }
-    if (values.count("--course") != 0) {
-        const CourseReading reading = readCourseFile(values["--course"]);
+    if (replayOut != nullptr && fileOption != solve) {
+        return refuse("--write-replay goes with --solve");
+    }
+    if (fileOption == solve) {
+        if (courseFile != nullptr) {
+            return refuse("--solve names its hole: give no --course");
+        }
+        return solveCourseFile(file, replayOut != nullptr ? replayOut : "", out, err);
+    }
+    if (courseFile != nullptr) {
+        const CourseReading reading = readCourseFile(courseFile);
         if (!reading.error.empty()) {
             err << programName << ": " << reading.error << '\n';
             return 2;
         }
         playCourse(reading.course);
     }
-    if (values.count("--verify") != 0) {
-        return verifyReplayFile(values["--verify"], out, err);
+    if (fileOption == verify) {
+        return verifyReplayFile(file, out, err);
     }
-    if (values.count("--replay") != 0) {
-        const ReplayReading reading = readReplayFile(values["--replay"]);
+    if (fileOption == replay) {
+        const ReplayReading reading = readReplayFile(file);
         if (!reading.error.empty()) {
             err << programName << ": " << reading.error << '\n';
             return 2;

@@ -1,9 +1,11 @@
-# What `cmake --install` puts under the prefix: the program, the club's
+# What `cmake --install` puts under the prefix: the command and the window
+# program it starts, the club's
 # picture and the sounds in the game's data folder (where the program finds
 # them from its own folder), the icons, the manual page, the AppStream metadata and a desktop
 # entry.
 
 install(TARGETS quindle-golf RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS quindle-golf-window RUNTIME DESTINATION ${QUINDLE_WINDOW_PROGRAM_DIR})
 # The picture, the sounds and the icons are made in the build folder by tools/.
 install(FILES ${CMAKE_BINARY_DIR}/club.bmp DESTINATION ${CMAKE_INSTALL_DATADIR}/quindle-golf)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/sounds DESTINATION ${CMAKE_INSTALL_DATADIR}/quindle-golf)
@@ -22,14 +24,19 @@ add_custom_target(manual_page ALL DEPENDS ${CMAKE_BINARY_DIR}/quindle-golf.6.gz)
 install(FILES ${CMAKE_BINARY_DIR}/quindle-golf.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 # The copyright notice and the change log, where Debian keeps them for every
-# package; the log compressed as the manual page is.
-add_custom_command(
-  OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
-  COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/docs/changelog > ${CMAKE_BINARY_DIR}/changelog.gz
-  DEPENDS ${PROJECT_SOURCE_DIR}/docs/changelog
-  COMMENT "Compressing the change log")
-add_custom_target(change_log ALL DEPENDS ${CMAKE_BINARY_DIR}/changelog.gz)
+# package, and the replay's format, which the manual page points to; the
+# log and the format, over the 4 kB that Debian keeps uncompressed there,
+# compressed as the manual page is.
+foreach(document changelog replay-format.md)
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/${document}.gz
+    COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/docs/${document} > ${CMAKE_BINARY_DIR}/${document}.gz
+    DEPENDS ${PROJECT_SOURCE_DIR}/docs/${document}
+    COMMENT "Compressing docs/${document}")
+endforeach()
+add_custom_target(documents ALL DEPENDS ${CMAKE_BINARY_DIR}/changelog.gz ${CMAKE_BINARY_DIR}/replay-format.md.gz)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/copyright ${CMAKE_BINARY_DIR}/changelog.gz
+        ${CMAKE_BINARY_DIR}/replay-format.md.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quindle-golf)
 
 set(QUINDLE_APPSTREAM_ID io.github.quindlegolf.quindlegolf)

@@ -33,6 +33,7 @@ install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)
     execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/quindle-golf\"
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${QUINDLE_WINDOW_PROGRAM_DIR}/quindle-golf-window\"
       COMMAND_ERROR_IS_FATAL ANY)
   endif()
 ")

@@ -23,6 +23,16 @@ bool holdsBallUp(const Vector3& unitNormal) {
     return std::fabs(unitNormal.y) >= leastSupport;
 }
 
+// True when the velocity already takes the ball's centre further from the
+// piece's plane on the side where it lies; whichever way the normal points,
+// the two products then share their sign. A centre in the plane, or a
+// velocity along it, is not moving away.
+bool movingAway(const Vector3& normal, const Vector3& fromPiece, const Vector3& velocity) {
+    const double side = dot(normal, fromPiece);
+    const double heading = dot(normal, velocity);
+    return (side > 0.0 && heading > 0.0) || (side < 0.0 && heading < 0.0);
+}
+
 }  // namespace
 
 BallMover::BallMover(Ball* movedBall, Scene* walkedScene)
@@ -73,6 +83,8 @@ void BallMover::collide(CourseElement* element) {
     Vector3 n = element->normal();
     const bool canRest = holdsBallUp(n);
     Vector3 v = ball->velocity();
+    const Vector3 before = v;
+    const bool leaving = movingAway(n, ball->position() - element->center(), v);
 
     // n becomes the projection of the reversed velocity onto the normal line.
     const double cosine = dot(n, v * -1.0) / (v.length() * n.length());
@@ -83,14 +95,18 @@ void BallMover::collide(CourseElement* element) {
     v = n + w;
     v *= restitution;
 
-    // The rest rule looks one frame ahead with the new velocity.
+    // The rest rule looks one frame ahead with the new velocity, for a ball
+    // that leaves the piece too: a slow one whose look-ahead still touches
+    // comes to rest.
     const Vector3 saved = ball->position();
     ball->setPosition(saved + v * frameTime);
     if (canRest && element->touches(ball) && v.length() < restSpeed) {
         ball->resting = true;
         ball->setVelocity(Vector3(0, 0, 0));
     } else {
-        ball->setVelocity(v);
+        // A ball still inside a piece while it leaves it keeps its velocity:
+        // the mirror would turn it back into the piece.
+        ball->setVelocity(leaving ? before : v);
     }
     ball->setPosition(saved);
 }

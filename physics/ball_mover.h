@@ -12,7 +12,9 @@ constexpr double frameTime = 1.0 / 60.0;
 // 1: the design's rest rule, which any slow contact that lasts brings to rest.
 // 2: a vertical piece never brings the ball to rest: a ball cannot rest
 //    against a wall in the air, so it bounces off and gravity takes it down.
-constexpr int rulesVersion = 2;
+// 3: a ball already moving away from a piece it touches is not bounced: the
+//    mirror turned it back into the piece, and it could sink and stay there.
+constexpr int rulesVersion = 3;
 
 // Advances the ball one frame at a time: bounces it off every piece it
 // touches, decides when a slow contact brings it to rest, then integrates
@@ -28,7 +30,9 @@ public:
 
     // The answer to the ball's contact with one element: reflection in the
     // element's plane, damping, and the rest rule, which a vertical piece
-    // never meets. Leaves the position as it was. Called by step.
+    // never meets; a ball that is not brought to rest and already moves
+    // away from the element keeps its velocity instead of the reflection.
+    // Leaves the position as it was. Called by step.
     void collide(CourseElement* element);
 
     // The length of the ball's velocity, world units per second.

@@ -47,8 +47,10 @@ std::uint64_t virtualKeyOf(SDL_Keycode key) {
 }
 
 // A gamepad's buttons are the keys that do the same: the D-pad the arrows,
-// A a swing step down (and the strike), Y a step up, Start the help and Back
-// Escape. Buttons without a use get 0.
+// A a swing step down (and the strike), Y a step up, X the stroke's path (P),
+// B the sound (M), the left shoulder a new round (R), the right one the best
+// round's replay (V), Start the help and Back Escape. Buttons without a use
+// get 0.
 std::uint64_t virtualKeyOf(SDL_GameControllerButton button) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return VirtualKey::left;
@@ -57,6 +59,10 @@ std::uint64_t virtualKeyOf(SDL_GameControllerButton button) {
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return VirtualKey::down;
         case SDL_CONTROLLER_BUTTON_A: return VirtualKey::space;
         case SDL_CONTROLLER_BUTTON_Y: return VirtualKey::w;
+        case SDL_CONTROLLER_BUTTON_X: return VirtualKey::p;
+        case SDL_CONTROLLER_BUTTON_B: return VirtualKey::m;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return VirtualKey::r;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return VirtualKey::v;
         case SDL_CONTROLLER_BUTTON_START: return VirtualKey::f1;
         case SDL_CONTROLLER_BUTTON_BACK: return VirtualKey::escape;
         default: return 0;
@@ -173,6 +179,10 @@ bool SdlPlatform::registerWindowClass(const WindowClass& windowClass) {
     // with the window near full screen, drawing on the game's own thread costs
     // the least processor time and still keeps well inside the frame.
     setenv("LP_NUM_THREADS", "0", 0);
+    // The window's class is the command's name, by which desktops match the
+    // window to the desktop entry, not the name of the program that draws it.
+    setenv("SDL_VIDEO_X11_WMCLASS", "quindle-golf", 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "quindle-golf", 0);
     // One close of the window is one close request: SDL must not add a quit
     // request of its own when the last window closes.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "course/course_table.h"
 #include "course/quad_piece.h"
 #include "math/vector3.h"
 #include "physics/ball.h"
@@ -25,6 +26,11 @@ public:
 // A 10 × 10 floor in the plane y = 0 with normal (0, 1, 0).
 CountingQuad makeFloor() {
     return CountingQuad(Vector3(-5, 0, 5), Vector3(5, 0, 5), Vector3(5, 0, -5), Vector3(-5, 0, -5));
+}
+
+// The same floor with its corners the other way round: normal (0, -1, 0).
+CountingQuad makeUpsideDownFloor() {
+    return CountingQuad(Vector3(-5, 0, -5), Vector3(5, 0, -5), Vector3(5, 0, 5), Vector3(-5, 0, 5));
 }
 
 // One step of flight without contact, in the mover's order of operations:
@@ -92,7 +98,9 @@ TEST(BallMoverFlightTest, OneStepOfFreeFlight) {
 
 TEST_F(BallMoverTest, CollideReflectsDampsAndAppliesTheRestRule) {
     // The ball's radius is 0.1; the look-ahead moves it by the new velocity
-    // for one frame.
+    // for one frame. A ball already moving away from the piece's plane, on
+    // its own side of it, keeps its velocity unless it comes to rest. Each
+    // case holds whichever way the piece's normal points.
     struct Case {
         const char* name;
         Vector3 position, velocity, newVelocity;
@@ -101,25 +109,76 @@ TEST_F(BallMoverTest, CollideReflectsDampsAndAppliesTheRestRule) {
     const Case cases[] = {
         {"fast bounce, look-ahead still touching", Vector3(0, 0.05, 0), Vector3(3, -3, 0),
          Vector3(2.7, 2.7, 0), false},
+        {"approaching from below", Vector3(0, -0.05, 0), Vector3(3, 3, 0), Vector3(2.7, -2.7, 0),
+         false},
         {"slow bounce, look-ahead still touching", Vector3(0, 0.05, 0), Vector3(0, -2, 0),
          Vector3(0, 0, 0), true},
         {"slow bounce, look-ahead clear of the piece", Vector3(0, 0.08, 0), Vector3(0, -2, 0),
          Vector3(0, 1.8, 0), false},
         {"parallel to the piece", Vector3(0, 0.05, 0), Vector3(3, 0, 0), Vector3(2.7, 0, 0),
          false},
-        {"leaving the piece is turned back", Vector3(0, 0.05, 0), Vector3(3, 3, 0),
-         Vector3(2.7, -2.7, 0), false},
+        {"moving away above", Vector3(0, 0.05, 0), Vector3(3, 3, 0), Vector3(3, 3, 0), false},
+        {"moving away below", Vector3(0, -0.05, 0), Vector3(3, -3, 0), Vector3(3, -3, 0), false},
+        {"slow and moving away, look-ahead still touching", Vector3(0, 0.05, 0), Vector3(0, 1, 0),
+         Vector3(0, 0, 0), true},
+        {"centre in the plane", Vector3(0, 0, 0), Vector3(0, 3, 0), Vector3(0, -2.7, 0), false},
         {"no contact", Vector3(0, 0.5, 0), Vector3(0, -2, 0), Vector3(0, -2, 0), false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        place(c.position, c.velocity);
-        ball.resting = false;
-        mover.collide(&floor);
-        expectNear(ball.velocity(), c.newVelocity);
-        EXPECT_EQ(ball.resting, c.resting);
-        expectExactly(ball.position(), c.position);
+    CountingQuad upsideDown = makeUpsideDownFloor();
+    for (CountingQuad* piece : {&floor, &upsideDown}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (piece == &floor ? "" : ", normal down"));
+            place(c.position, c.velocity);
+            ball.resting = false;
+            mover.collide(piece);
+            expectNear(ball.velocity(), c.newVelocity);
+            EXPECT_EQ(ball.resting, c.resting);
+            expectExactly(ball.position(), c.position);
+        }
     }
+}
+
+TEST_F(BallMoverTest, ABallLeavingAPieceKeepsItsVelocityToTheLastBit) {
+    const Vector3 leaving(0.3, 2.9, -1.7);
+    place(Vector3(0, 0.05, 0), leaving);
+    mover.collide(&floor);
+    expectExactly(ball.velocity(), leaving);
+}
+
+TEST(BallMoverSeamTest, ABallOnASeamOfTwoFlatPiecesIsBouncedOnceAndRisesClear) {
+    // Two floors in the plane y = 0 that meet along x = 0, the ball on the
+    // seam, touching both: the second finds it already leaving.
+    CountingQuad left(Vector3(-5, 0, 5), Vector3(0, 0, 5), Vector3(0, 0, -5), Vector3(-5, 0, -5));
+    CountingQuad right(Vector3(0, 0, 5), Vector3(5, 0, 5), Vector3(5, 0, -5), Vector3(0, 0, -5));
+    CountingQuad whole = makeFloor();
+    const Vector3 start(0, 0.05, 0);
+    const Vector3 velocity(1, -3, 0);
+    Ball ball;
+    Scene scene;
+    scene.add(&ball);
+    scene.add(&left);
+    scene.add(&right);
+    BallMover mover(&ball, &scene);
+    ball.setPosition(start);
+    ball.setVelocity(velocity);
+    // The same ball on one whole floor.
+    Ball twin;
+    Scene twinScene;
+    twinScene.add(&twin);
+    twinScene.add(&whole);
+    BallMover twinMover(&twin, &twinScene);
+    twin.setPosition(start);
+    twin.setVelocity(velocity);
+
+    mover.step();
+    twinMover.step();
+
+    expectExactly(ball.velocity(), twin.velocity());
+    expectExactly(ball.position(), twin.position());
+    for (int frame = 0; frame < 10; ++frame) {
+        mover.step();
+    }
+    EXPECT_GT(ball.position().y, ball.radius());
 }
 
 TEST(BallMoverRestTest, OnlyAPieceThatHoldsTheBallUpBringsItToRest) {
@@ -255,14 +314,42 @@ TEST_F(BallMoverTest, TwoPiecesTouchedInOneStepReflectInSceneOrder) {
     expectExactly(ball.position(), twin.position());
     expectExactly(ball.acceleration(), twin.acceleration());
 
-    // The other order gives another velocity.
+    // The other order gives another velocity: the slope, first, finds the
+    // ball already leaving it and leaves the velocity alone.
     Ball reversed;
     reversed.setPosition(start);
     reversed.setVelocity(velocity);
     BallMover reversedMover(&reversed, &twinScene);
     reversedMover.collide(&slope);
     reversedMover.collide(&floor);
-    expectNear(reversed.velocity(), Vector3(2.43, -0.81, 0));
+    expectNear(reversed.velocity(), Vector3(-0.9, 2.7, 0));
+}
+
+TEST(BallMoverCourseTest, AStrokeMovesTheBallClearOfWhereTheStartBoxWallOnceHeldIt) {
+    // Three strokes from the tee once left the ball at rest here, half inside
+    // the start box's wall along x = 4.5; this stroke, the one that moved it
+    // least from there, moved it 0.019.
+    const Vector3 trapped(4.5545030317640522, 0.098789575643991989, 5.6693915571545563);
+    const Vector3 stroke(-1.9162793841648031, 2.1204755433160978, -0.91184252589099168);
+    Ball ball;
+    Scene scene;
+    scene.add(&ball);
+    addCoursePieces(scene, Vector3(0, 1, 0), Vector3(0, 0.75, 0));
+    BallMover mover(&ball, &scene);
+    ball.setPosition(trapped);
+    ball.setVelocity(stroke);
+    ball.resting = true;
+
+    int frames = 0;
+    do {
+        mover.step();
+    } while (ball.velocity().length() > 0.0 && ++frames < 600);
+
+    EXPECT_TRUE(ball.resting);
+    EXPECT_GT((ball.position() - trapped).length(), 0.2) << exactText(ball.position());
+    for (auto element = scene.begin() + 1; element != scene.end(); ++element) {
+        delete *element;
+    }
 }
 
 }  // namespace

@@ -24,23 +24,27 @@ red=$'\e[31mRED'
 
 #        arguments            status  stream  words of the text
 cases=(
-  "--help"                    0       out     "Usage: quindle-golf [--mute] [--help | --version | --replay FILE | --verify FILE]"
+  "--help"                    0       out     "Usage: quindle-golf [OPTION]..."
+  "-h"                        0       out     "  -h, --help       show this help and exit"
   "--version"                 0       out     "quindle-golf $version"
-  "--verbose"                 2       err     "quindle-golf: unknown argument '--verbose'"
-  "-h"                        2       err     "Usage: quindle-golf [--mute] [--help | --version | --replay FILE | --verify FILE]"
-  "club.bmp"                  2       err     "quindle-golf: unknown argument 'club.bmp'"
-  "$red"                      2       err     "quindle-golf: unknown argument '\\x1b[31mRED'"
-  "$long"                     2       err     "quindle-golf: unknown argument '${long:0:80}...'"
-  "--help --version"          2       err     "quindle-golf: takes one option, and a file after --replay or --verify"
-  "--verify"                  2       err     "quindle-golf: --verify takes a FILE"
+  "--version --help"          0       out     "quindle-golf $version"
+  "--verbose"                 2       err     "quindle-golf: unrecognized option '--verbose'"
+  "-x"                        2       err     "quindle-golf: invalid option -- 'x'"
+  "club.bmp"                  2       err     "quindle-golf: unexpected argument 'club.bmp'"
+  "$red"                      2       err     "quindle-golf: unexpected argument '\\x1b[31mRED'"
+  "$long"                     2       err     "quindle-golf: unexpected argument '${long:0:80}...'"
+  "--mute -- --help"          2       err     "quindle-golf: unexpected argument '--help'"
+  "--verify"                  2       err     "quindle-golf: option '--verify' requires a FILE"
+  "--verbose"                 2       err     "Try 'quindle-golf --help' for more information."
+  "--replay $golden --verify $golden" 2 err   "quindle-golf: give one of --replay and --verify, once"
   "--verify /nonexistent"     2       err     "quindle-golf: /nonexistent: No such file or directory"
   "--replay /"                2       err     "quindle-golf: /: not a regular file"
   "--verify $golden"          0       out     "holed in 5 strokes (par 5)"
+  "--verify=$golden"          0       out     "holed in 5 strokes (par 5)"
   "--verify $work/fewer.replay" 1     out     "does not hole: the inputs hole the ball in 5 strokes, not the 4 claimed"
   "--verify $work/turned.replay" 1    out     "does not hole: "
-  "--replay $work/none.replay" 2      err     "quindle-golf: $work/none.replay: No such file or directory"
+  "--replay=$work/none.replay" 2      err     "quindle-golf: $work/none.replay: No such file or directory"
   "--mute --version"          0       out     "quindle-golf $version"
-  "--mute --mute"             2       err     "quindle-golf: unknown argument '--mute'"
   "--mute"                    1       err     "no display found"
   ""                          1       err     "no display found"
 )
@@ -98,6 +102,20 @@ for ((i = 0; i < ${#write_cases[@]}; i += 3)); do
     failures=$((failures + 1))
   else
     echo "ok: quindle-golf $arguments to $output: status 1, $expected"
+  fi
+done
+# What is answered without a window loads none of the window's libraries:
+# no SDL (nor its text and sound libraries), no font or sound system.
+for arguments in --help --version "--verify $golden"; do
+  read -r -a args <<<"$arguments"
+  rm -f "$work"/libs.*
+  LD_DEBUG=libs LD_DEBUG_OUTPUT="$work/libs" timeout 10 "$game" "${args[@]}" >/dev/null 2>&1
+  loaded=$(sed -n 's/.*calling init: //p' "$work"/libs.* | grep -E 'SDL|fontconfig|freetype|asound|pulse|X11' || true)
+  if [ -n "$loaded" ]; then
+    echo "FAIL: quindle-golf ${arguments%% *} loads the window's libraries: $loaded" >&2
+    failures=$((failures + 1))
+  else
+    echo "ok: quindle-golf ${arguments%% *} loads $(sed -n 's/.*calling init: //p' "$work"/libs.* | sort -u | wc -l) libraries, none of the window's"
   fi
 done
 [ "$failures" -eq 0 ]

@@ -69,8 +69,8 @@ Found foundAsPlayer(const std::string& name, const std::string& programFolder,
     return {answer.substr(space + 1), std::stoi(answer.substr(0, space))};
 }
 
-// A prefix laid out with the program in bin/, its data in the installed
-// folder or not, and a working directory, work/, that holds the same names,
+// A prefix laid out as the package's, with the program in
+// usr/libexec/quindle-golf/, its data in the installed folder or not, and a working directory, work/, that holds the same names,
 // as an unpacked download would. Each case puts sounds/strike.wav in some of
 // the places, makes one folder one that no player may enter, and expects the
 // path found (relative to the prefix) and the error its reader then meets.
@@ -83,7 +83,8 @@ TEST(DataFileTest, AnInstalledProgramReadsItsDataFolderOnlyAndAFolderItMayNotEnt
         std::string found;
         int openError;
     };
-    const std::string data = std::filesystem::path(installedDataFolder("bin")).lexically_normal();
+    const std::string program = "usr/libexec/quindle-golf";
+    const std::string data = std::filesystem::path(installedDataFolder(program)).lexically_normal();
     const std::string installedSound = data + "/sounds/strike.wav";
     const Case cases[] = {
         {"installed, everywhere", true, true, true, true, "", installedSound, 0},
@@ -95,7 +96,7 @@ TEST(DataFileTest, AnInstalledProgramReadsItsDataFolderOnlyAndAFolderItMayNotEnt
          data + "/sounds", installedSound, EACCES},
         {"a build, everywhere", false, false, true, true, "", "work/sounds/strike.wav", 0},
         {"a build, beside the program only", false, false, false, true, "",
-         "bin/sounds/strike.wav", 0},
+         program + "/sounds/strike.wav", 0},
         {"a build, the working directory's sounds not to be entered", false, false, true, true,
          "work/sounds", "work/sounds/strike.wav", EACCES},
         {"a build, nowhere", false, false, false, false, "", "work/sounds/strike.wav", ENOENT},
@@ -106,7 +107,7 @@ TEST(DataFileTest, AnInstalledProgramReadsItsDataFolderOnlyAndAFolderItMayNotEnt
         const std::filesystem::path root(prefix.path());
         std::filesystem::permissions(root, std::filesystem::perms(0755));
         std::filesystem::create_directories(root / "work");
-        std::filesystem::create_directories(root / "bin");
+        std::filesystem::create_directories(root / program);
         if (c.installed) {
             std::filesystem::create_directories(root / data);
         }
@@ -118,13 +119,13 @@ TEST(DataFileTest, AnInstalledProgramReadsItsDataFolderOnlyAndAFolderItMayNotEnt
         };
         put(c.inData, root / data);
         put(c.inWorkingDirectory, root / "work");
-        put(c.besideProgram, root / "bin");
+        put(c.besideProgram, root / program);
         if (!c.locked.empty()) {
             std::filesystem::permissions(root / c.locked, std::filesystem::perms::none);
         }
 
         const Found found =
-            foundAsPlayer("sounds/strike.wav", (root / "bin").string(), (root / "work").string());
+            foundAsPlayer("sounds/strike.wav", (root / program).string(), (root / "work").string());
         // A bare name is in the working directory.
         const std::filesystem::path path = std::filesystem::path(found.path).is_relative()
                                                ? root / "work" / found.path

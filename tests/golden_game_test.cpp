@@ -168,9 +168,9 @@ TEST_F(GoldenGameTest, PlaysAFixedRoundToTheLastBit) {
          {5.8051987063506783, 0.47869815692958279, 3.9520305378710958}, 0x30ed226475d20ea3, 0},
         {"onto the mound, turned right once", 634,
          {1.3327351649604056, 0.1771942388993413, 3.5258511765825835}, 0xd2e4517a4d22f59b, 0},
-        {"to the hole's edge: a win", 670,
-         {0.84306110833696812, 0.18896384422325224, 2.7493354214191159}, 0xcb58bb0dc3dae1a3, 1},
-        {"the new round's drop", 720, teeRestPoint, 0x1a7200382b99e17e, 1},
+        {"into the hole: a win", 674,
+         {0.81096151422588791, 0.12651052046133593, 2.6808720685668335}, 0x8c93bbd01ccdd8ff, 1},
+        {"the new round's drop", 724, teeRestPoint, 0x1a7200382b99e17e, 1},
     };
     const std::size_t strokeCount = sizeof expected / sizeof expected[0];
     ASSERT_EQ(goldenRoundStrokes.size(), strokeCount);

@@ -18,7 +18,7 @@ std::array<int, 4> at(const RgbaPicture& picture, double x, double y) {
 }
 
 TEST(IconTest, DrawsTheBallAndTheFlagOnAGreenAtEverySize) {
-    for (int side : {48, 64, 128, 256}) {
+    for (int side : {16, 32, 48, 64, 128, 256}) {
         SCOPED_TRACE("side " + std::to_string(side));
         const RgbaPicture icon = drawIcon(side);
         ASSERT_EQ(icon.width, side);

@@ -16,12 +16,15 @@ picture=$2
 here=$(dirname "$(realpath "$0")")
 
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/quindle install.XXXXXX")
-trap 'rm -rf "$prefix"' EXIT
+# Outside the prefix, where no copy of the program can find its data.
+shots=$(mktemp -d "${TMPDIR:-/tmp}/quindle shots.XXXXXX")
+trap 'rm -rf "$prefix" "$shots"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 program="$prefix/bin/quindle-golf"
+window_program="$prefix/libexec/quindle-golf/quindle-golf-window"
 data="$prefix/share/quindle-golf"
 entry="$prefix/share/applications/quindle-golf.desktop"
 manual="$prefix/share/man/man6/quindle-golf.6.gz"
@@ -29,12 +32,13 @@ metainfo="$prefix/share/metainfo/io.github.quindlegolf.quindlegolf.metainfo.xml"
 icons="$prefix/share/icons/hicolor"
 
 [ -x "$program" ] || fail "no program at $program"
+[ -x "$window_program" ] || fail "no window program at $window_program"
 cmp -s "$picture" "$data/club.bmp" || fail "$data/club.bmp is not the club's picture"
 for sound in "$(dirname "$picture")"/sounds/*.wav; do
   cmp -s "$sound" "$data/sounds/$(basename "$sound")" || fail "$sound is not installed in $data/sounds"
 done
 
-for side in 48 64 128 256; do
+for side in 16 32 48 64 128 256; do
   icon="$icons/${side}x$side/apps/quindle-golf.png"
   [ "$(identify -format '%w %h %m' "$icon" 2>&1)" = "$side $side PNG" ] ||
     fail "$icon is not a $side x $side PNG: $(identify "$icon" 2>&1)"
@@ -62,10 +66,9 @@ value() { sed -n "s/^$1=//p" "$entry"; }
 # program's from a folder that holds another club.bmp (an unpacked download,
 # say), which it must not read, and a lone copy of the program's, which finds
 # no picture and draws a white shaft.
-shots="$prefix/shots"
 mkdir -p "$shots/elsewhere" "$shots/lone" "$shots/download"
 convert -size 64x128 xc:red "BMP3:$shots/download/club.bmp"
-cp "$build/quindle-golf" "$shots/lone/"
+cp "$build/quindle-golf" "$build/quindle-golf-window" "$shots/lone/"
 "$here/e2e/putter_shot.sh" "$build/quindle-golf" "$build" "$shots/build.png"
 "$here/e2e/putter_shot.sh" "$program" "$shots/download" "$shots/installed.png"
 "$here/e2e/putter_shot.sh" "$shots/lone/quindle-golf" "$shots/elsewhere" "$shots/white.png"
@@ -74,11 +77,10 @@ differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
   fail "the installed program draws another picture than the build's"
 [ "$(differing "$shots/build.png" "$shots/white.png")" -gt 50 ] ||
   fail "the putter looks the same with no picture at all"
-rm -rf "$shots"
 
 # Everything installed is in the manifest, so removing the listed files uninstalls.
 manifest="$build/install_manifest.txt"
-for file in "$program" "$data/club.bmp" "$data/sounds/strike.wav" "$entry" "$manual" "$metainfo" \
+for file in "$program" "$window_program" "$data/club.bmp" "$data/sounds/strike.wav" "$entry" "$manual" "$metainfo" \
             "$icons/48x48/apps/quindle-golf.png" "$icons/scalable/apps/quindle-golf.svg"; do
   grep -qxF "$file" "$manifest" || fail "$file is not in $manifest"
 done

@@ -34,9 +34,12 @@ dpkg-deb --info "$deb" >/dev/null || fail "dpkg-deb --info cannot read $deb"
 
 appstream_id=io.github.quindlegolf.quindlegolf
 contents=$(dpkg-deb --contents "$deb" | awk '{ print $6 }')
-for file in ./usr/games/quindle-golf ./usr/share/quindle-golf/club.bmp \
+for file in ./usr/games/quindle-golf ./usr/libexec/quindle-golf/quindle-golf-window \
+            ./usr/share/quindle-golf/club.bmp \
             ./usr/share/quindle-golf/sounds/strike.wav ./usr/share/quindle-golf/sounds/best.wav \
             ./usr/share/applications/quindle-golf.desktop \
+            ./usr/share/icons/hicolor/16x16/apps/quindle-golf.png \
+            ./usr/share/icons/hicolor/32x32/apps/quindle-golf.png \
             ./usr/share/icons/hicolor/48x48/apps/quindle-golf.png \
             ./usr/share/icons/hicolor/64x64/apps/quindle-golf.png \
             ./usr/share/icons/hicolor/128x128/apps/quindle-golf.png \
@@ -44,11 +47,12 @@ for file in ./usr/games/quindle-golf ./usr/share/quindle-golf/club.bmp \
             ./usr/share/icons/hicolor/scalable/apps/quindle-golf.svg \
             ./usr/share/man/man6/quindle-golf.6.gz \
             "./usr/share/metainfo/$appstream_id.metainfo.xml" \
-            ./usr/share/doc/quindle-golf/copyright ./usr/share/doc/quindle-golf/changelog.gz; do
+            ./usr/share/doc/quindle-golf/copyright ./usr/share/doc/quindle-golf/changelog.gz \
+            ./usr/share/doc/quindle-golf/replay-format.md.gz; do
   grep -qxF "$file" <<<"$contents" || fail "the package has no $file"
 done
-outside=$(grep -v -e '^\./usr/games/' -e '^\./usr/share/' -e '^\./usr/$' <<<"$contents" || true)
-[ -z "$outside" ] || fail "files outside /usr/games and /usr/share: $outside"
+outside=$(grep -v -e '^\./usr/games/' -e '^\./usr/libexec/' -e '^\./usr/share/' -e '^\./usr/$' <<<"$contents" || true)
+[ -z "$outside" ] || fail "files outside /usr/games, /usr/libexec and /usr/share: $outside"
 
 # lintian refuses to run as root without this, and says so otherwise.
 lintian -EvIL +pedantic --allow-root "$deb" >"$work/lintian" 2>&1 || fail "lintian fails: $(cat "$work/lintian")"

@@ -234,7 +234,7 @@ TEST(ReplayFileTest, RefusesABadFileWithItsLineAndReason) {
         {"another format", seed("another-format.replay"),
          "line 1: replay format 2; this game reads format 1"},
         {"other rules", seed("other-rules.replay"),
-         "line 1: recorded under rules version 1, but this game plays rules version " +
+         "line 1: recorded under rules version 2, but this game plays rules version " +
              std::to_string(rulesVersion)},
         {"a bad version", seed("bad-version.replay"),
          "line 1: the game version '1/0' is not a version"},

@@ -3,11 +3,13 @@
 // to the start point by the hazard or by the rule for a ball that leaves the
 // course. A ball that never stops would hang the game, as every event is
 // dropped while it moves. A ball at rest lies on something that holds it up,
-// never against a wall alone. The sweep's figures are the game's: a change of
-// them is a change of the rules.
+// never against a wall alone, and from every rest point some stroke moves the
+// ball. The sweep's figures are the game's, the balls at rest sunk into a
+// piece among them: a change of them is a change of the rules.
 //
 // The rest points come from dropping the ball on a grid over the whole course
-// from above its highest piece. From each, the stroke is set up by the real
+// from above its highest piece, its rows between the border walls' planes so
+// that no drop starts on one. From each, the stroke is set up by the real
 // input handlers after the real re-aim; the flight runs the game's own frame
 // rules (playFrameRules, with no re-aim), on several threads, each with a
 // course of its own.
@@ -40,12 +42,21 @@ namespace {
 
 // Ten seconds of game time.
 constexpr int frameLimit = 600;
-// Grid spacing and drop height, world units: the highest piece is at y = 3.
+// Grid spacing, the first row's distance from the course's edges, and the drop
+// height, world units: the highest piece is at y = 3.
 constexpr double gridStep = 0.5;
+constexpr double gridOffset = 0.25;
 constexpr double courseSize = 8.0;
 constexpr double dropHeight = 3.5;
 // Arrow releases either way after the re-aim.
 constexpr int mostReleases = 31;
+// A ball at rest is sunk into a piece when its centre is nearer the plane of
+// a piece it touches than its radius less this, world units. A rest stops the
+// ball where it is, up to a frame of travel inside the piece, which is less.
+constexpr double deepestRest = 0.06;
+// A rest point is a trap when no stroke from it moves the ball further than
+// this, world units.
+constexpr double leastMove = 0.2;
 
 // Where a ball stands still between strokes. The mover's rest flag is part of
 // it: it decides whether the first step of the next stroke tests contacts.
@@ -66,6 +77,7 @@ struct Flight {
     int frames = 0;  // moving frames until the ending
     RestState end{Vector3(0, 0, 0), false};
     bool heldUp = true;  // at rest: a piece under the ball that is not a wall
+    bool sunk = false;   // at rest: the ball's centre deep inside a piece it touches
 };
 
 // A course of its own for one thread: the ball first, the 66 pieces after it.
@@ -94,7 +106,8 @@ public:
         for (int movingFrames = 0;; ++movingFrames) {
             const FrameRules rules = playFrameRules(played);
             if (rules.motion == Motion::justStopped) {
-                return {rules.holed ? Ending::win : Ending::rest, movingFrames, now(), heldUp()};
+                return {rules.holed ? Ending::win : Ending::rest, movingFrames, now(), heldUp(),
+                        sunk()};
             }
             if (movingFrames == frameLimit) {
                 return {Ending::stillMoving, frameLimit, now()};
@@ -115,6 +128,18 @@ private:
         for (auto element = scene.begin() + 1; element != scene.end(); ++element) {
             if ((*element)->touches(&ball) && std::fabs((*element)->normal().y) >= 0.1) {
                 return true;
+            }
+        }
+        return false;
+    }
+
+    bool sunk() const {
+        for (auto element = scene.begin() + 1; element != scene.end(); ++element) {
+            if ((*element)->touches(&ball)) {
+                const Vector3 fromPiece = ball.position() - (*element)->center();
+                if (std::fabs(dot((*element)->normal(), fromPiece)) < ball.radius() - deepestRest) {
+                    return true;
+                }
             }
         }
         return false;
@@ -191,6 +216,7 @@ struct Tally {
     int hazard = 0;
     int offCourse = 0;
     int inTheAir = 0;  // at rest against a wall alone
+    int sunk = 0;      // at rest sunk into a piece
     int longest = 0;
     std::size_t longestIndex = 0;
 
@@ -200,6 +226,7 @@ struct Tally {
             longestIndex = index;
         }
         inTheAir += !flight.heldUp;
+        sunk += flight.sunk;
         switch (flight.ending) {
             case Ending::rest: ++rests; break;
             case Ending::win: ++wins; break;
@@ -219,8 +246,8 @@ std::string text(const Vector3& v) {
 std::ostream& operator<<(std::ostream& out, const Tally& tally) {
     return out << tally.rests << " came to rest, " << tally.wins << " on the hole, "
                << tally.hazard << " sent back by the hazard, " << tally.offCourse
-               << " sent back from off the course, " << tally.inTheAir
-               << " at rest in the air; longest " << tally.longest << " frames ("
+               << " sent back from off the course, " << tally.inTheAir << " at rest in the air, "
+               << tally.sunk << " sunk into a piece; longest " << tally.longest << " frames ("
                << tally.longest / 60.0 << " s)";
 }
 
@@ -237,10 +264,11 @@ TEST(StrokeSweepTest, EveryStrokeFromEveryRestPointEndsWithinTenSeconds) {
     // The drops: the grid over the course, and the start-up drop that every
     // new round begins with.
     std::vector<Shot> drops;
-    const int steps = static_cast<int>(courseSize / gridStep);
-    for (int i = 0; i <= steps; ++i) {
-        for (int k = 0; k <= steps; ++k) {
-            drops.push_back({{Vector3(i * gridStep, dropHeight, k * gridStep), false}, startVelocity});
+    const int rows = static_cast<int>(courseSize / gridStep);
+    for (int i = 0; i < rows; ++i) {
+        for (int k = 0; k < rows; ++k) {
+            const Vector3 over(gridOffset + i * gridStep, dropHeight, gridOffset + k * gridStep);
+            drops.push_back({{over, false}, startVelocity});
         }
     }
     drops.push_back({startRest, startVelocity});
@@ -260,6 +288,7 @@ TEST(StrokeSweepTest, EveryStrokeFromEveryRestPointEndsWithinTenSeconds) {
         }
     }
 
+    // The strokes, rest point by rest point, each point's in one run.
     const std::uint64_t arrows[] = {VirtualKey::left, VirtualKey::right};
     std::vector<Shot> strokes;
     for (const RestState& from : restPoints) {
@@ -289,17 +318,39 @@ TEST(StrokeSweepTest, EveryStrokeFromEveryRestPointEndsWithinTenSeconds) {
     EXPECT_EQ(stillMoving, 0) << "strokes that did not end within 10 s";
     EXPECT_EQ(dropTally.inTheAir + strokeTally.inTheAir, 0) << "balls at rest against a wall";
 
+    // A send-back moves the ball too: it ends at the start point.
+    const std::size_t strokesPerPoint = strokes.size() / restPoints.size();
+    int traps = 0;
+    for (std::size_t p = 0; p < restPoints.size(); ++p) {
+        double longestMove = 0.0;
+        for (std::size_t s = p * strokesPerPoint; s < (p + 1) * strokesPerPoint; ++s) {
+            const Vector3 move = flights[s].end.position - restPoints[p].position;
+            longestMove = std::max(longestMove, move.length());
+        }
+        if (longestMove <= leastMove && ++traps <= 10) {
+            ADD_FAILURE() << "no stroke from " << text(restPoints[p].position)
+                          << " moves the ball further than " << longestMove;
+        }
+    }
+    EXPECT_EQ(traps, 0) << "rest points that no stroke moves the ball from";
+
     // The figures of the whole sweep, as the rules give them.
-    EXPECT_EQ(restPoints.size(), 224u);
-    EXPECT_EQ(strokeTally.rests, 25096);
-    EXPECT_EQ(strokeTally.wins, 4);
-    EXPECT_EQ(strokeTally.hazard, 2914);
-    EXPECT_EQ(strokeTally.offCourse, 210);
-    EXPECT_EQ(strokeTally.longest, 377);
+    EXPECT_EQ(restPoints.size(), 173u);
+    EXPECT_EQ(strokeTally.rests, 16845);
+    EXPECT_EQ(strokeTally.wins, 20);
+    EXPECT_EQ(strokeTally.hazard, 4915);
+    EXPECT_EQ(strokeTally.offCourse, 18);
+    EXPECT_EQ(strokeTally.longest, 480);
+    // Each of these entered the piece across its rim, where the contact
+    // begins with the ball already deep in the piece's plane, and came to
+    // rest there: in a triangle of the bowl's chute or of the slopes that
+    // meet it, in a red plate struck end on, or beside a quad's rim, which
+    // its contact reaches past. None crossed a face.
+    EXPECT_EQ(dropTally.sunk + strokeTally.sunk, 80) << "balls at rest sunk into a piece";
 
     std::cout << "drops: " << drops.size() << ", " << dropTally << ", from "
               << text(drops[dropTally.longestIndex].from.position) << "\n"
-              << "rest points: " << restPoints.size() << "\n"
+              << "rest points: " << restPoints.size() << ", traps " << traps << "\n"
               << "strokes: " << strokes.size() << ", " << strokeTally << ", the stroke "
               << text(strokes[strokeTally.longestIndex].velocity) << " from "
               << text(strokes[strokeTally.longestIndex].from.position) << "\n";

@@ -3,7 +3,7 @@
 //
 //     make_icon OUTPUT_FOLDER
 //
-// writes OUTPUT_FOLDER/NxN/apps/quindle-golf.png for N = 48, 64, 128, 256
+// writes OUTPUT_FOLDER/NxN/apps/quindle-golf.png for N = 16, 32, 48, 64, 128, 256
 // and OUTPUT_FOLDER/scalable/apps/quindle-golf.svg.
 
 #include <cstdio>
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path folder(argv[1]);
     std::error_code error;
-    for (int side : {48, 64, 128, 256}) {
+    for (int side : {16, 32, 48, 64, 128, 256}) {
         const std::filesystem::path apps =
             folder / (std::to_string(side) + "x" + std::to_string(side)) / "apps";
         std::filesystem::create_directories(apps, error);
