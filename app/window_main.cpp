@@ -6,8 +6,8 @@
 #include "game/golf_game.h"
 #include "game/overlay.h"
 #include "game/sounds.h"
-#include "platform/mixer_sound_player.h"
 #include "platform/sdl_platform.h"
+#include "platform/sdl_sound_player.h"
 #include "platform/ttf_text_renderer.h"
 
 // The window program: the game in its window, with its text and its sounds,
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     SdlPlatform platform;
     TtfTextRenderer text(TtfTextRenderer::findFont("sans-serif"));
     useTextRenderer(&text);
-    MixerSoundPlayer sound(soundNames());
+    SdlSoundPlayer sound(soundNames());
     useSoundPlayer(&sound);
     GolfGame game;
     return runShell(platform, game);

@@ -22,7 +22,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # libEGL.so.1 (libegl1, Mesa's EGL) on Wayland; the text on screen needs a
 # font. SDL's other libraries opened at run time serve what the game never
 # asks for (OpenGL ES, Vulkan) or come with every Debian system (libudev1);
-# SDL2_ttf and SDL2_mixer link every library they use.
+# SDL2_ttf links every library it uses.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libegl1, fonts-dejavu-core")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

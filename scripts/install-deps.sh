@@ -19,7 +19,6 @@ play_packages=(
   libsdl2-dev libgl-dev libglu1-mesa-dev libegl-dev libx11-dev
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core
-  libsdl2-mixer-dev
   libpng-dev
   libtomlplusplus-dev
 )

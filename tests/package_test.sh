@@ -27,9 +27,11 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = quindle-golf ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version), expected $version"
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
-for library in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libopengl0 libgl1 libegl1 libc6 libstdc++6; do
+for library in libsdl2-2.0-0 libopengl0 libgl1 libegl1 libc6 libstdc++6; do
   grep -q "$library" <<<"$(field Depends)" || fail "Depends has no $library: $(field Depends)"
 done
+# The sounds play through SDL's own audio: no mixer and its decoders.
+! grep -q mixer <<<"$(field Depends)" || fail "Depends has a mixer: $(field Depends)"
 dpkg-deb --info "$deb" >/dev/null || fail "dpkg-deb --info cannot read $deb"
 
 appstream_id=io.github.quindlegolf.quindlegolf

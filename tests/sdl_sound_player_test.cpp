@@ -2,7 +2,7 @@
 // device plays to a file: the device rests while nothing plays, a sound
 // wakes it, and files that cannot serve, or no device at all, leave the game
 // silent after one word on standard error.
-#include "platform/mixer_sound_player.h"
+#include "platform/sdl_sound_player.h"
 
 #include <SDL.h>
 #include <sys/stat.h>
@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/bitmap_file.h"
+#include "tests/support/wav_file.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ std::size_t sizeOf(const std::string& file) {
 }
 
 // A working directory with sounds/ in it, where the player looks first.
-class MixerSoundPlayerTest : public ::testing::Test {
+class SdlSoundPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::create_directory(scratch.file("sounds"));
@@ -86,8 +87,8 @@ protected:
     WorkingDirectory inside{scratch.path()};
 };
 
-TEST_F(MixerSoundPlayerTest, TheDeviceRestsUntilASoundPlaysAndAgainAfterIt) {
-    MixerSoundPlayer player({"good"});
+TEST_F(SdlSoundPlayerTest, TheDeviceRestsUntilASoundPlaysAndAgainAfterIt) {
+    SdlSoundPlayer player({"good"});
     player.open();
     ASSERT_TRUE(player.hasDevice());
     EXPECT_EQ(deviceStatus(), SDL_AUDIO_PAUSED);
@@ -99,7 +100,7 @@ TEST_F(MixerSoundPlayerTest, TheDeviceRestsUntilASoundPlaysAndAgainAfterIt) {
     EXPECT_TRUE(eventually([&] { return soundAfter(played, before); }));
     // The strike lasts a quarter of a second.
     EXPECT_TRUE(eventually([] { return deviceStatus() == SDL_AUDIO_PAUSED; }));
-    // The last buffer the mixer filled may still be on its way to the file,
+    // The last buffer the callback filled may still be on its way to the file,
     // which the driver writes through a stdio buffer.
     const std::size_t after = sizeOf(played) + margin;
     EXPECT_TRUE(eventually([&] { return sizeOf(played) > after + margin; }));
@@ -112,7 +113,7 @@ TEST_F(MixerSoundPlayerTest, TheDeviceRestsUntilASoundPlaysAndAgainAfterIt) {
     EXPECT_EQ(deviceStatus(), SDL_AUDIO_PAUSED);
 }
 
-TEST_F(MixerSoundPlayerTest, AFileThatCannotServeIsNamedOnceAndStaysSilent) {
+TEST_F(SdlSoundPlayerTest, AFileThatCannotServeIsNamedOnceAndStaysSilent) {
     {
         std::ofstream text(scratch.file("sounds/text.wav"));
         text << "not a sound\n";
@@ -122,7 +123,7 @@ TEST_F(MixerSoundPlayerTest, AFileThatCannotServeIsNamedOnceAndStaysSilent) {
 
     testing::internal::CaptureStderr();
     {
-        MixerSoundPlayer player({"good", "text", "folder", "pipe", "missing"});
+        SdlSoundPlayer player({"good", "text", "folder", "pipe", "missing"});
         player.open();
         ASSERT_TRUE(player.hasDevice());
         const std::size_t before = sizeOf(played);
@@ -145,13 +146,55 @@ TEST_F(MixerSoundPlayerTest, AFileThatCannotServeIsNamedOnceAndStaysSilent) {
     EXPECT_NE(said.find("is not a regular file"), std::string::npos) << said;
 }
 
-TEST_F(MixerSoundPlayerTest, WithoutADeviceTheGamePlaysOnSilently) {
+// Files that SDL's own readers took to their decoders and conversions: an
+// 8-bit file whose header says 4 Hz overflowed a size inside SDL's rate
+// conversion and crashed the game while it loaded its sounds; an Ogg file
+// named .wav was decoded and played.
+TEST_F(SdlSoundPlayerTest, ACraftedFileIsRefusedBeforeSdlReadsIt) {
+    WavFile slow;
+    slow.bits = 8;
+    slow.rate = 4;
+    slow.samples.assign(4194000, 0x80);
+    slow.write(scratch.file("sounds/slow.wav"));
+    std::filesystem::copy_file(std::string(QUINDLE_SOUND_DIRECTORY) + "/strike.wav",
+                               scratch.file("sounds/ogg.wav"));
+    {
+        std::fstream ogg(scratch.file("sounds/ogg.wav"), std::ios::in | std::ios::out | std::ios::binary);
+        ogg.write("OggS", 4);
+    }
+    WavFile::tone(2, 4800).write(scratch.file("sounds/stereo.wav"));
+
+    testing::internal::CaptureStderr();
+    {
+        SdlSoundPlayer player({"slow", "ogg", "stereo"});
+        player.open();
+        ASSERT_TRUE(player.hasDevice());
+        std::size_t before = sizeOf(played);
+        player.play("slow", 1.0);
+        player.play("ogg", 1.0);
+        EXPECT_EQ(deviceStatus(), SDL_AUDIO_PAUSED) << "a refused sound woke the device";
+        EXPECT_FALSE(soundAfter(played, before));
+        before = sizeOf(played);
+        player.play("stereo", 1.0);
+        EXPECT_TRUE(eventually([&] { return soundAfter(played, before); }));
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    for (const char* refusal : {"sounds/slow.wav has 8-bit samples", "sounds/ogg.wav is not a WAV file"}) {
+        SCOPED_TRACE(refusal);
+        const std::size_t first = said.find(refusal);
+        ASSERT_NE(first, std::string::npos) << said;
+        EXPECT_EQ(said.find(refusal, first + 1), std::string::npos) << "named more than once";
+    }
+    EXPECT_EQ(said.find("stereo.wav"), std::string::npos) << said;
+}
+
+TEST_F(SdlSoundPlayerTest, WithoutADeviceTheGamePlaysOnSilently) {
     for (const char* driver : {"dummy", "no-such-driver"}) {
         SCOPED_TRACE(driver);
         setenv("SDL_AUDIODRIVER", driver, 1);
         testing::internal::CaptureStderr();
         {
-            MixerSoundPlayer player({"good"});
+            SdlSoundPlayer player({"good"});
             player.open();
             EXPECT_FALSE(player.hasDevice());
             player.play("good", 1.0);

@@ -1,0 +1,234 @@
+#include "platform/sdl_sound_player.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <iostream>
+#include <utility>
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/data_file.h"
+#include "platform/wav_format.h"
+
+namespace {
+
+// The device's rate and buffer: 1024 frames at 48 kHz are 21.3 ms, so a
+// sound starts within two frames of the one that asked for it. The device
+// wakes once a buffer even while it rests, which a smaller buffer would make
+// cost more. The samples are the files' own, 16-bit little-endian; SDL
+// converts them if the hardware wants another format.
+constexpr int sampleRate = 48000;
+constexpr Uint16 bufferFrames = 1024;
+constexpr Uint8 outputChannels = 2;
+constexpr SDL_AudioFormat sampleFormat = AUDIO_S16LSB;
+// No sound file of the game comes near it; a larger file is not one of them.
+constexpr off_t largestSoundFile = 4 * 1024 * 1024;
+
+void sayNoSound(const std::string& why) {
+    std::cerr << "Quindle Golf: no sound: " << why << "; the game plays on silently\n";
+}
+
+void saySilent(const std::string& file, const std::string& why) {
+    std::cerr << "Quindle Golf: the sound " << file << " " << why << "; it stays silent\n";
+}
+
+// The whole file, read without blocking on a named pipe; empty with the
+// reason when it cannot serve.
+std::vector<unsigned char> readSoundFile(const std::string& file, std::string& why) {
+    std::vector<unsigned char> bytes;
+    const int descriptor = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        why = errno == ENOENT ? "is missing" : std::string("cannot be read: ") + std::strerror(errno);
+        return bytes;
+    }
+    struct stat status;
+    if (fstat(descriptor, &status) != 0) {
+        why = std::string("cannot be read: ") + std::strerror(errno);
+    } else if (!S_ISREG(status.st_mode)) {
+        why = S_ISDIR(status.st_mode) ? "is a folder" : "is not a regular file";
+    } else if (status.st_size > largestSoundFile) {
+        why = "is too large for a sound of the game";
+    } else {
+        bytes.resize(static_cast<std::size_t>(status.st_size));
+        std::size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t count = read(descriptor, bytes.data() + got, bytes.size() - got);
+            if (count < 0 && errno == EINTR) {
+                continue;
+            }
+            if (count <= 0) {
+                why = count < 0 ? std::string("cannot be read: ") + std::strerror(errno)
+                                : "ended while it was read";
+                bytes.clear();
+                break;
+            }
+            got += static_cast<std::size_t>(count);
+        }
+    }
+    close(descriptor);
+    return bytes;
+}
+
+// The samples as the device plays them: a mono sound's every sample on both
+// channels.
+std::vector<std::uint8_t> toStereo(const Uint8* samples, Uint32 length, int channels) {
+    if (channels == outputChannels) {
+        return std::vector<std::uint8_t>(samples, samples + length);
+    }
+    std::vector<std::uint8_t> stereo;
+    stereo.reserve(static_cast<std::size_t>(length) * 2);
+    for (Uint32 i = 0; i + 1 < length; i += 2) {
+        stereo.insert(stereo.end(), {samples[i], samples[i + 1], samples[i], samples[i + 1]});
+    }
+    return stereo;
+}
+
+}  // namespace
+
+SdlSoundPlayer::SdlSoundPlayer(std::vector<std::string> names) : wanted(std::move(names)) {}
+
+void SdlSoundPlayer::open() {
+    if (device != 0 || !openDevice()) {
+        return;
+    }
+    for (const std::string& name : wanted) {
+        load(name);
+    }
+}
+
+bool SdlSoundPlayer::openDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        sayNoSound(std::string("cannot start SDL audio: ") + SDL_GetError());
+        return false;
+    }
+    std::string why;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (driver != nullptr && std::strcmp(driver, "dummy") == 0) {
+        // SDL's dummy driver plays into nothing.
+        why = "SDL's audio driver is \"dummy\"";
+    } else {
+        SDL_AudioSpec spec{};
+        spec.freq = sampleRate;
+        spec.format = sampleFormat;
+        spec.channels = outputChannels;
+        spec.samples = bufferFrames;
+        spec.callback = mix;
+        spec.userdata = this;
+        // Opened paused: it rests until the first sound.
+        device = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
+        if (device == 0) {
+            why = std::string("cannot open the audio device: ") + SDL_GetError();
+        }
+    }
+    if (!why.empty()) {
+        sayNoSound(why);
+        // A driver left running without a device keeps a thread of its own
+        // awake (ALSA's looks for new devices ten times a second).
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+void SdlSoundPlayer::load(const std::string& name) {
+    const std::string file = findDataFile("sounds/" + name + ".wav");
+    std::string why;
+    const std::vector<unsigned char> bytes = readSoundFile(file, why);
+    if (bytes.empty()) {
+        saySilent(file, why.empty() ? "is empty" : why);
+        return;
+    }
+    // SDL reads only what the game's own sounds are: its decoders and its
+    // conversions never see anything else.
+    WavLayout layout;
+    why = checkWav(bytes.data(), bytes.size(), layout);
+    if (!why.empty()) {
+        saySilent(file, why);
+        return;
+    }
+    SDL_AudioSpec spec{};
+    Uint8* samples = nullptr;
+    Uint32 length = 0;
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (source == nullptr ||
+        SDL_LoadWAV_RW(source, 1, &spec, &samples, &length) == nullptr) {
+        saySilent(file, std::string("cannot serve: ") + SDL_GetError());
+        return;
+    }
+    if (spec.freq == sampleRate && spec.format == sampleFormat && spec.channels == layout.channels) {
+        sounds[name] = toStereo(samples, length, spec.channels);
+    } else {
+        saySilent(file, "was read by SDL as another format than its header says");
+    }
+    SDL_FreeWAV(samples);
+}
+
+SdlSoundPlayer::~SdlSoundPlayer() {
+    if (device != 0) {
+        SDL_CloseAudioDevice(device);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+bool SdlSoundPlayer::hasDevice() const {
+    return device != 0;
+}
+
+void SdlSoundPlayer::play(const std::string& name, double volume) {
+    const auto sound = sounds.find(name);
+    if (device == 0 || sound == sounds.end() || !(volume > 0.0)) {
+        return;
+    }
+    const int level = static_cast<int>(std::lround(std::min(volume, 1.0) * SDL_MIX_MAXVOLUME));
+    // Started and the device woken as one, before the audio thread mixes
+    // again: an ending sound cannot pause the device between them.
+    SDL_LockAudioDevice(device);
+    const auto free = std::find_if(voices.begin(), voices.end(),
+                                   [](const Voice& voice) { return voice.samples == nullptr; });
+    if (free != voices.end()) {
+        *free = Voice{&sound->second, 0, level};
+        SDL_PauseAudioDevice(device, 0);
+    }
+    SDL_UnlockAudioDevice(device);
+}
+
+void SdlSoundPlayer::stopAll() {
+    if (device == 0) {
+        return;
+    }
+    SDL_LockAudioDevice(device);
+    voices.fill(Voice{});
+    SDL_PauseAudioDevice(device, 1);
+    SDL_UnlockAudioDevice(device);
+}
+
+void SdlSoundPlayer::mix(void* player, Uint8* buffer, int length) {
+    SdlSoundPlayer& self = *static_cast<SdlSoundPlayer*>(player);
+    // Silence, for signed samples, is zero.
+    std::memset(buffer, 0, static_cast<std::size_t>(length));
+    bool playing = false;
+    for (Voice& voice : self.voices) {
+        if (voice.samples == nullptr) {
+            continue;
+        }
+        const std::size_t now = std::min(voice.samples->size() - voice.played,
+                                         static_cast<std::size_t>(length));
+        SDL_MixAudioFormat(buffer, voice.samples->data() + voice.played, sampleFormat,
+                           static_cast<Uint32>(now), voice.level);
+        voice.played += now;
+        if (voice.played == voice.samples->size()) {
+            voice = Voice{};
+        } else {
+            playing = true;
+        }
+    }
+    if (!playing) {
+        // SDL's locks may be taken again by the thread that holds them.
+        SDL_PauseAudioDevice(self.device, 1);
+    }
+}
