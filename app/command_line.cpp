@@ -196,6 +196,11 @@ std::optional<int> answer(int argc, const char* const* argv, std::ostream& out, 
             err << programName << ": " << reading.error << '\n';
             return 2;
         }
+        const std::string other = otherHole(reading.replay);
+        if (!other.empty()) {
+            err << programName << ": " << file << ": " << other << '\n';
+            return 2;
+        }
         watchReplay(reading.replay);
     }
     return std::nullopt;

@@ -58,6 +58,7 @@ int setupGame(Scene& scene) {
     lastFrameCounter = platform().counter();
     startScorecard();
     startOverlay(lastFrameCounter);
+    noticeHoleName(playedCourse().name, lastFrameCounter);
     startSound();
     return reportGlError(glGetError());
 }

@@ -326,6 +326,7 @@ Replay solutionReplay(const Solution& solution) {
         replay.inputs.insert(replay.inputs.end(), inputs.begin(), inputs.end());
     }
     replay.strokes = static_cast<int>(solution.strokes.size());
+    replay.hole = playedCourseIdentity();
     return replay;
 }
 

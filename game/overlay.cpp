@@ -18,6 +18,7 @@ constexpr double sendBackSeconds = 2.0;
 constexpr double noReplaySeconds = 2.0;
 constexpr double quitAskSeconds = 3.0;
 constexpr double hintSeconds = 10.0;
+constexpr double holeNameSeconds = 3.0;
 
 const char* const noReplayNotice = "No best round to watch";
 const char* const hazardNotice = "Into the water \u2013 back to the tee";
@@ -104,10 +105,11 @@ int powerOfTwo(int size) {
 // the others' textures alone.
 enum Slot : std::size_t {
     scorecardSlot = 0,
-    noticeSlot = 3,
-    bannerSlot = 4,
-    hintSlot = 5,
-    helpSlot = 6,
+    scorecardLineCount = 4,
+    noticeSlot = scorecardSlot + scorecardLineCount,
+    bannerSlot = noticeSlot + 1,
+    hintSlot = bannerSlot + 1,
+    helpSlot = hintSlot + 1,
     previewSlot = helpSlot + helpLineCount,
     previewLineCount = 3,
     slotCount = previewSlot + previewLineCount,
@@ -247,7 +249,7 @@ void toggleHelp() {
     helpShown = !helpShown;
 }
 
-void raiseNotice(const char* text, double seconds, std::int64_t now) {
+void raiseNotice(const std::string& text, double seconds, std::int64_t now) {
     noticeText = text;
     noticeSeconds = seconds;
     noticeRaised = now;
@@ -266,6 +268,10 @@ void noticeNoReplay(std::int64_t now) {
 
 void noticeSound(bool on, std::int64_t now) {
     raiseNotice(on ? soundOnNotice : soundOffNotice, sendBackSeconds, now);
+}
+
+void noticeHoleName(const std::string& name, std::int64_t now) {
+    raiseNotice(name, holeNameSeconds, now);
 }
 
 void askToQuit(std::int64_t now) {
@@ -354,7 +360,7 @@ void drawOverlay(const OverlayPicture& picture) {
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 
     Box scorecard{{}, margin};
-    for (std::size_t line = 0; line < picture.scorecard.size() && line < noticeSlot; ++line) {
+    for (std::size_t line = 0; line < picture.scorecard.size() && line < scorecardLineCount; ++line) {
         scorecard.lines.push_back(&label(scorecardSlot + line, picture.scorecard[line], size));
     }
     drawBox(scorecard, margin, margin);

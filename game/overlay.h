@@ -51,6 +51,9 @@ void noticeNoReplay(std::int64_t now);
 // for two seconds.
 void noticeSound(bool on, std::int64_t now);
 
+// A hole starts at this counter reading: its name shows for three seconds.
+void noticeHoleName(const std::string& name, std::int64_t now);
+
 // Escape was pressed with a round under way: "Press Esc again to quit" for
 // three seconds.
 void askToQuit(std::int64_t now);

@@ -18,7 +18,7 @@ struct PlayedCourse {
 };
 
 PlayedCourse& played() {
-    static PlayedCourse course{builtInCourse(), courseIdentity(builtInCourse())};
+    static PlayedCourse course{builtInCourse(), builtInCourseIdentity()};
     return course;
 }
 
@@ -56,6 +56,11 @@ const Course& playedCourse() {
 
 const std::string& playedCourseIdentity() {
     return played().identity;
+}
+
+const std::string& builtInCourseIdentity() {
+    static const std::string identity = courseIdentity(builtInCourse());
+    return identity;
 }
 
 void playCourse(const Course& course) {

@@ -70,6 +70,8 @@ extern BallMover* mover;
 // the replays (its identity).
 const Course& playedCourse();
 const std::string& playedCourseIdentity();
+// The identity of the built-in hole (course/course_table.h).
+const std::string& builtInCourseIdentity();
 void playCourse(const Course& course);
 
 // State private to one file, with its reset beside it: the input handlers'

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "course/start_point.h"
+#include "game/best_round.h"
 #include "game/frame_sequence.h"
 #include "game/game_setup.h"
 #include "game/overlay.h"
@@ -191,7 +192,7 @@ const std::vector<RecordedInput>& recordedInputs() {
 }
 
 std::string bestReplayFile() {
-    return stateFile("best-round.replay");
+    return playedHoleStateFile("best-round", ".replay");
 }
 
 std::string lastReplayFile() {
@@ -203,7 +204,7 @@ std::string keepWonRound(int strokes, bool newBest) {
         return "the round had more inputs than a replay file may hold";
     }
     const std::string text =
-        formatReplay(Replay{QUINDLE_VERSION, rulesVersion, recording, strokes});
+        formatReplay(Replay{QUINDLE_VERSION, rulesVersion, recording, strokes, playedCourseIdentity()});
     if (text.size() > largestReplayFile) {
         return "the round had more inputs than a replay file may hold";
     }
@@ -326,10 +327,24 @@ ReplayCheck checkReplay(const Replay& replay, Scene& scene) {
     return {0, "holed in " + strokesText(strokes) + " (par " + std::to_string(playedCourse().par) + ")"};
 }
 
+std::string otherHole(const Replay& replay) {
+    const std::string& played = replay.hole.empty() ? builtInCourseIdentity() : replay.hole;
+    if (played == playedCourseIdentity()) {
+        return "";
+    }
+    return "a round of the hole " + played + ", not of this one (" + playedCourseIdentity() +
+           "): give --course with that hole's file";
+}
+
 int verifyReplayFile(const std::string& path, std::ostream& out, std::ostream& err) {
     const ReplayReading reading = readReplayFile(path);
     if (!reading.error.empty()) {
         err << "quindle-golf: " << reading.error << '\n';
+        return 2;
+    }
+    const std::string other = otherHole(reading.replay);
+    if (!other.empty()) {
+        err << "quindle-golf: " << path << ": " << other << '\n';
         return 2;
     }
     Scene scene;

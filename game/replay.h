@@ -33,7 +33,8 @@ void receiveMouse(Message message, int x, int y);
 // The current round's inputs so far.
 const std::vector<RecordedInput>& recordedInputs();
 
-// $XDG_STATE_HOME/quindle-golf/best-round.replay and last-round.replay.
+// $XDG_STATE_HOME/quindle-golf/best-round.replay (for a hole other than the
+// built-in one, best-round-IDENTITY.replay) and last-round.replay.
 std::string bestReplayFile();
 std::string lastReplayFile();
 
@@ -85,6 +86,11 @@ struct ReplayCheck {
 };
 ReplayCheck checkReplay(const Replay& replay, Scene& scene);
 
-// --verify FILE: reads and checks the file, prints the answer to out, or a
-// file it cannot read to err with status 2.
+// Why the replay cannot be played on the played hole: it is a round of
+// another hole. Empty when it is this hole's.
+std::string otherHole(const Replay& replay);
+
+// --verify FILE: reads and checks the file on the played hole, prints the
+// answer to out, or a file it cannot read or a round of another hole to err
+// with status 2.
 int verifyReplayFile(const std::string& path, std::ostream& out, std::ostream& err);

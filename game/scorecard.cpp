@@ -111,6 +111,6 @@ RoundResult finishRound() {
 }
 
 std::vector<std::string> scorecardLines() {
-    return {"Stroke " + std::to_string(strokes), "Par " + std::to_string(playedCourse().par),
-            "Best " + bestText()};
+    return {playedCourse().name, "Stroke " + std::to_string(strokes),
+            "Par " + std::to_string(playedCourse().par), "Best " + bestText()};
 }

@@ -51,7 +51,7 @@ protected:
     }
 
     static std::vector<std::string> card(const std::string& stroke, const std::string& best) {
-        return {"Stroke " + stroke, "Par 5", "Best " + best};
+        return {"The First Hole", "Stroke " + stroke, "Par 5", "Best " + best};
     }
 };
 
