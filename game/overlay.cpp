@@ -68,6 +68,14 @@ std::int64_t ticks(double seconds) {
     return static_cast<std::int64_t>(seconds * static_cast<double>(counterFrequency));
 }
 
+// The hole's name, and when it started to show.
+std::string holeNameText;
+std::int64_t holeNameShown = 0;
+
+bool holeNameUp(std::int64_t now) {
+    return !holeNameText.empty() && now - holeNameShown < ticks(holeNameSeconds);
+}
+
 bool noticeUp(std::int64_t now) {
     return !noticeText.empty() && now - noticeRaised < ticks(noticeSeconds);
 }
@@ -105,8 +113,9 @@ int powerOfTwo(int size) {
 // the others' textures alone.
 enum Slot : std::size_t {
     scorecardSlot = 0,
-    scorecardLineCount = 4,
-    noticeSlot = scorecardSlot + scorecardLineCount,
+    scorecardLineCount = 3,
+    holeNameSlot = scorecardSlot + scorecardLineCount,
+    noticeSlot = holeNameSlot + 1,
     bannerSlot = noticeSlot + 1,
     hintSlot = bannerSlot + 1,
     helpSlot = hintSlot + 1,
@@ -228,7 +237,7 @@ int textSize(int width, int height) {
 
 bool OverlayPicture::operator==(const OverlayPicture& other) const {
     return scorecard == other.scorecard && preview == other.preview && notice == other.notice &&
-           help == other.help && hint == other.hint && replay == other.replay &&
+           holeName == other.holeName && help == other.help && hint == other.hint && replay == other.replay &&
            banner == other.banner && aimShown == other.aimShown && (!aimShown || aim == other.aim);
 }
 
@@ -240,6 +249,7 @@ void startOverlay(std::int64_t now) {
     runStart = now;
     helpShown = false;
     noticeText.clear();
+    holeNameText.clear();
     bannerText.clear();
     // The textures of an earlier run went with its OpenGL context.
     labels.assign(slotCount, Label{});
@@ -249,7 +259,7 @@ void toggleHelp() {
     helpShown = !helpShown;
 }
 
-void raiseNotice(const std::string& text, double seconds, std::int64_t now) {
+void raiseNotice(const char* text, double seconds, std::int64_t now) {
     noticeText = text;
     noticeSeconds = seconds;
     noticeRaised = now;
@@ -271,7 +281,8 @@ void noticeSound(bool on, std::int64_t now) {
 }
 
 void noticeHoleName(const std::string& name, std::int64_t now) {
-    raiseNotice(name, holeNameSeconds, now);
+    holeNameText = name;
+    holeNameShown = now;
 }
 
 void askToQuit(std::int64_t now) {
@@ -301,6 +312,9 @@ OverlayPicture overlayPicture(std::int64_t now, const StrokePreview* preview) {
         if (noticeUp(now)) {
             picture.notice = noticeText;
         }
+        if (holeNameUp(now)) {
+            picture.holeName = holeNameText;
+        }
         picture.help = helpShown;
         picture.hint = hintUp(now);
         picture.replay = watchingReplay();
@@ -327,6 +341,9 @@ std::int64_t nextOverlayChange(std::int64_t now) {
     };
     if (noticeUp(now)) {
         consider(noticeRaised + ticks(noticeSeconds));
+    }
+    if (holeNameUp(now)) {
+        consider(holeNameShown + ticks(holeNameSeconds));
     }
     if (hintUp(now)) {
         consider(runStart + ticks(hintSeconds));
@@ -365,6 +382,10 @@ void drawOverlay(const OverlayPicture& picture) {
     }
     drawBox(scorecard, margin, margin);
     int lineTop = 2 * margin + scorecard.height();
+    if (!picture.holeName.empty()) {
+        const Box name{{&label(holeNameSlot, picture.holeName, size)}, margin};
+        drawBox(name, width - margin - name.width(), margin);
+    }
 
     // What the next stroke does, under the strokes it adds to.
     Box preview{{}, margin};

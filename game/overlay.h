@@ -18,6 +18,7 @@ struct OverlayPicture {
     std::vector<std::string> scorecard;
     std::vector<std::string> preview;  // empty while the preview is hidden
     std::string notice;  // empty when none is up
+    std::string holeName;  // the hole's name, for a while after it starts
     bool help = false;
     bool hint = false;
     bool replay = false;  // a replay plays: says so where the hint goes
@@ -51,7 +52,8 @@ void noticeNoReplay(std::int64_t now);
 // for two seconds.
 void noticeSound(bool on, std::int64_t now);
 
-// A hole starts at this counter reading: its name shows for three seconds.
+// A hole starts at this counter reading: its name shows for three seconds in
+// the top right-hand corner, over no part of the course near the ball.
 void noticeHoleName(const std::string& name, std::int64_t now);
 
 // Escape was pressed with a round under way: "Press Esc again to quit" for

@@ -111,6 +111,7 @@ RoundResult finishRound() {
 }
 
 std::vector<std::string> scorecardLines() {
-    return {playedCourse().name, "Stroke " + std::to_string(strokes),
-            "Par " + std::to_string(playedCourse().par), "Best " + bestText()};
+    return {"Stroke " + std::to_string(strokes),
+            "Par " + std::to_string(playedCourse().par) + " \u2013 " + playedCourse().name,
+            "Best " + bestText()};
 }

@@ -41,5 +41,5 @@ struct RoundResult {
 // best that the file holds, and the best round's replay stays as it was.
 RoundResult finishRound();
 
-// The hole's name, "Stroke N", "Par 5" and "Best M" (or "Best –").
+// "Stroke N", "Par 5 – NAME" (the hole's) and "Best M" (or "Best –").
 std::vector<std::string> scorecardLines();

@@ -51,7 +51,7 @@ protected:
     }
 
     static std::vector<std::string> card(const std::string& stroke, const std::string& best) {
-        return {"The First Hole", "Stroke " + stroke, "Par 5", "Best " + best};
+        return {"Stroke " + stroke, "Par 5 \u2013 The First Hole", "Best " + best};
     }
 };
 
