@@ -9,6 +9,7 @@
 #include "game/process_state.h"
 #include "game/settings.h"
 #include "physics/scene.h"
+#include "platform/shown_text.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ constexpr int windowIconSide = 64;  // pixels
 constexpr int firstWindowSide = 400;
 
 int failStart(const char* what, const Platform& platform) {
-    std::cerr << "Quindle Golf: " << what << ": " << platform.lastError() << '\n';
+    std::cerr << "Quindle Golf: " << what << ": " << shownText(platform.lastError()) << '\n';
     return 1;
 }
 
@@ -70,7 +71,7 @@ void keepWindowSettings() {
     }
     const std::string why = writeSettings(file, settings);
     if (!why.empty()) {
-        std::cerr << "Quindle Golf: cannot keep the window's size: " << why << '\n';
+        std::cerr << "Quindle Golf: cannot keep the window's size: " << shownText(why) << '\n';
     }
 }
 
@@ -135,6 +136,8 @@ int runShell(Platform& platform, Game& game) {
     // is dropped, taken or still queued.
     bool closeKept = false;
     bool escapeKept = false;
+    // The first frame is due at once: nothing is on screen to pace it from.
+    bool firstFrame = true;
     for (;;) {
         // While nothing can change, the iteration waits for its event; the
         // frame that follows paces as ever, so after a long wait it comes at
@@ -154,7 +157,12 @@ int runShell(Platform& platform, Game& game) {
             platform.dispatchEvent(event);
         }
         const bool movedBefore = ballMoving;
-        paceFrame(framesPerSecond);
+        if (firstFrame) {
+            lastFrameCounter = platform.counter();
+            firstFrame = false;
+        } else {
+            paceFrame(framesPerSecond);
+        }
         game.frame(scene);
         // An event taken while the ball moved, in the frame that finds it at
         // rest too, was sent while it moved.

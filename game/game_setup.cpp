@@ -6,10 +6,10 @@
 #include <GL/gl.h>
 
 #include "course/course.h"
-#include "game/frame_sequence.h"
 #include "game/overlay.h"
+#include "game/picture.h"
 #include "game/process_state.h"
-#include "game/scorecard.h"
+#include "game/round.h"
 #include "game/sounds.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
@@ -56,7 +56,7 @@ int setupGame(Scene& scene) {
         return 1;
     }
     lastFrameCounter = platform().counter();
-    startScorecard();
+    startFirstRound();
     startOverlay(lastFrameCounter);
     noticeHoleName(playedCourse().name, lastFrameCounter);
     startSound();

@@ -18,6 +18,7 @@
 #include "game/player_input.h"
 #include "game/replay.h"
 #include "physics/scene.h"
+#include "platform/shown_text.h"
 #include "game/scorecard.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
@@ -334,7 +335,7 @@ int solveCourseFile(const std::string& path, const std::string& replayPath, std:
                     std::ostream& err) {
     const CourseReading reading = readCourseFile(path);
     if (!reading.error.empty()) {
-        err << "quindle-golf: " << reading.error << '\n';
+        err << "quindle-golf: " << shownText(reading.error) << '\n';
         return 2;
     }
     playCourse(reading.course);
@@ -367,10 +368,10 @@ int solveCourseFile(const std::string& path, const std::string& replayPath, std:
         }
         const std::string why = replaceStateFile(replayPath, formatReplay(replay));
         if (!why.empty()) {
-            err << "quindle-golf: " << why << '\n';
+            err << "quindle-golf: " << shownText(why) << '\n';
             return 2;
         }
-        out << "wrote " << replayPath << '\n';
+        out << "wrote " << shownText(replayPath) << '\n';
     }
     if (par < shortest) {
         out << "the par, " << par << ", is less than the shortest win\n";
