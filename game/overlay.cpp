@@ -128,8 +128,7 @@ enum Slot : std::size_t {
     scorecardLineCount = 3,
     noticeSlot = scorecardSlot + scorecardLineCount,
     bannerSlot = noticeSlot + 1,
-    holeNameSlot = bannerSlot + 1,
-    hintSlot = holeNameSlot + 1,
+    hintSlot = bannerSlot + 1,
     helpSlot = hintSlot + 1,
     previewSlot = helpSlot + helpLineCount,
     previewLineCount = 4,
@@ -367,13 +366,15 @@ std::vector<PlacedBox> layOut(const OverlayPicture& picture, int width, int heig
     if (!picture.notice.empty()) {
         words.boxes.push_back(Box{{&label(noticeSlot, picture.notice, size)}, margin});
     }
-    if (!picture.holeName.empty()) {
-        words.boxes.push_back(Box{{&label(holeNameSlot, picture.holeName, size)}, margin});
-    }
+
     Column hintLine{{}, margin};
-    if (picture.hint || picture.replay) {
-        hintLine.boxes.push_back(
-            Box{{&label(hintSlot, picture.replay ? replayBanner : hint, size)}, margin});
+    // The hole's name goes with the hint, below the scene, for its first seconds.
+    std::string hintText = picture.replay ? replayBanner : picture.hint ? hint : "";
+    if (!picture.replay && !picture.holeName.empty()) {
+        hintText = picture.holeName + (hintText.empty() ? "" : " \u2013 " + hintText);
+    }
+    if (!hintText.empty()) {
+        hintLine.boxes.push_back(Box{{&label(hintSlot, hintText, size)}, margin});
     }
 
     std::vector<TextBox> taken;

@@ -71,7 +71,7 @@ void noticeNoReplay(std::int64_t now);
 void noticeSound(bool on, std::int64_t now);
 
 // A hole starts at this counter reading: its name shows for three seconds,
-// with the notices.
+// below the scene with the help hint.
 void noticeHoleName(const std::string& name, std::int64_t now);
 
 // Escape was pressed with a round under way: "Press Esc again to quit" for

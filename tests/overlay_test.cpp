@@ -392,8 +392,7 @@ TEST_F(OverlayTest, TextKeepsOffTheCupTheBallAndTheRing) {
             ASSERT_TRUE(picture.previewShown);
             ASSERT_TRUE(picture.overlay.hint);
             const std::vector<TextBox> boxes = overlayBoxes(picture.overlay);
-            ASSERT_EQ(boxes.size(), picture.overlay.holeName.empty() ? 4u : 5u)
-                << "the scorecard, the preview, the notice, the hint, and the hole's name while it shows";
+            ASSERT_EQ(boxes.size(), 4u) << "the scorecard, the preview, the notice, the hint";
             const Vector3 cup = hole.position();
             const std::pair<const char*, Vector3> points[] = {
                 {"the cup", cup},
