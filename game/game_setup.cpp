@@ -17,9 +17,14 @@
 
 namespace {
 
-// What the setups made, kept to the end of the process.
-std::vector<std::unique_ptr<CourseElement>> madeElements;
-std::vector<std::unique_ptr<BallMover>> madeMovers;
+// What the setups made, kept to the end of the process; the movers, which
+// refer to the elements, go first.
+struct Made {
+    std::vector<std::unique_ptr<BallMover>> movers;
+    std::vector<std::unique_ptr<CourseElement>> elements;
+};
+
+Made made;
 
 }  // namespace
 
@@ -38,9 +43,9 @@ void setupCourse(Scene& scene) {
 
     addCoursePieces(scene, course);
     for (CourseElement* element : scene) {
-        madeElements.emplace_back(element);
+        made.elements.emplace_back(element);
     }
-    madeMovers.emplace_back(mover);
+    made.movers.emplace_back(mover);
 }
 
 int setupGame(Scene& scene) {
@@ -66,6 +71,5 @@ int setupGame(Scene& scene) {
 void deleteGameObjects() {
     ball = nullptr;
     mover = nullptr;
-    madeMovers.clear();
-    madeElements.clear();
+    made = Made{};
 }
