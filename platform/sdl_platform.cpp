@@ -19,6 +19,7 @@
 #include <GL/gl.h>
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace {
@@ -287,10 +288,15 @@ bool SdlPlatform::createWindow(const WindowSpec& windowSpec) {
     return true;
 }
 
+// Where SDL's idea of the size and the window's differ (SDL takes the
+// desktop's size for a fullscreen that no window manager carried out), the
+// renderer draws at the window's.
 std::uint32_t SdlPlatform::drawableSize() const {
     int width = 0;
     int height = 0;
-    SDL_GL_GetDrawableSize(window, &width, &height);
+    if (!windowSystemSize(width, height)) {
+        SDL_GL_GetDrawableSize(window, &width, &height);
+    }
     return cappedSize(width, height);
 }
 
@@ -335,14 +341,25 @@ std::string SdlPlatform::lastError() const {
 }
 
 void SdlPlatform::setFullscreen(bool fullscreen) {
-    if (window == nullptr) {
+    // Only a window manager makes a window cover the desktop: without one
+    // the window stays as it is, and so does everything that knows its size.
+    if (window == nullptr || (fullscreen && !windowManagerRuns())) {
         return;
     }
-    // SDL gives the window back the size it had before; the window system's
-    // resize brings the Size event.
+    const Uint32 before = SDL_GetWindowFlags(window);
+    if (fullscreen && (before & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+        maximisedBeforeFullscreen = (before & SDL_WINDOW_MAXIMIZED) != 0;
+    }
+    // SDL gives the window back the size it had by itself, not maximised;
+    // the window system's resize brings the Size event.
     if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         std::cerr << "Quindle Golf: cannot change to " << (fullscreen ? "fullscreen" : "a window")
                   << ": " << SDL_GetError() << '\n';
+        return;
+    }
+    if (!fullscreen && maximisedBeforeFullscreen) {
+        maximisedBeforeFullscreen = false;
+        SDL_MaximizeWindow(window);
     }
 }
 
@@ -364,7 +381,9 @@ void SdlPlatform::noteWindowedSize() {
     }
     int width = 0;
     int height = 0;
-    SDL_GetWindowSize(window, &width, &height);
+    if (!windowSystemSize(width, height)) {
+        SDL_GetWindowSize(window, &width, &height);
+    }
     windowed = {static_cast<int>(std::lround(width / windowScale)),
                 static_cast<int>(std::lround(height / windowScale))};
 }
@@ -694,6 +713,62 @@ bool SdlPlatform::drawableFits() {
     }
     SDL_SetWindowSize(window, std::min(width, largestWidth), std::min(height, largestHeight));
     return false;
+}
+
+namespace {
+
+// Set by the error handler while windowManagerRuns asks about a window that
+// may be gone.
+bool askedAboutAGoneWindow = false;
+
+int noteGoneWindow(Display*, XErrorEvent*) {
+    askedAboutAGoneWindow = true;
+    return 0;
+}
+
+// The window that the property of the window names, or 0.
+::Window namedWindow(Display* display, ::Window of, Atom property) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* value = nullptr;
+    ::Window named = 0;
+    if (XGetWindowProperty(display, of, property, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                           &after, &value) == Success &&
+        value != nullptr && type == XA_WINDOW && format == 32 && count == 1) {
+        named = *reinterpret_cast<::Window*>(value);
+    }
+    if (value != nullptr) {
+        XFree(value);
+    }
+    return named;
+}
+
+}  // namespace
+
+// A window manager that follows the desktops' common rules names a window of
+// its own on the root window, which names itself; a manager that has gone
+// may leave the root's name behind, for a window that is gone too.
+bool SdlPlatform::windowManagerRuns() const {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return true;
+    }
+    Display* const display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    const ::Window manager = namedWindow(display, DefaultRootWindow(display), check);
+    if (manager == 0) {
+        return false;
+    }
+    XSync(display, False);
+    askedAboutAGoneWindow = false;
+    const auto previous = XSetErrorHandler(noteGoneWindow);
+    const ::Window named = namedWindow(display, manager, check);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return !askedAboutAGoneWindow && named == manager;
 }
 
 // SDL learns of a new size only when it reads the window system's event, up

@@ -38,7 +38,9 @@ public:
     bool createWindow(const WindowSpec& windowSpec) override;
     std::string lastError() const override;
 
-    // SDL's fullscreen on the desktop, at its own size.
+    // SDL's fullscreen on the desktop, at its own size; without a window
+    // manager, which alone can carry it out, the window stays as it is. A
+    // window maximised before is maximised again when it leaves.
     void setFullscreen(bool fullscreen) override;
     bool fullscreen() const override;
     // The last size the window had by itself: not fullscreen, maximised or
@@ -105,6 +107,9 @@ private:
     // The window's size as the X server has it now; false where the window
     // is not an X11 window.
     bool windowSystemSize(int& width, int& height) const;
+    // Whether a window manager runs; true where the window is not an X11
+    // window.
+    bool windowManagerRuns() const;
     // Reads the window system and moves all that SDL then holds into ours.
     void takeSdlEvents();
     // Our event for an SDL event just removed from SDL's queue, into ours.
@@ -132,6 +137,8 @@ private:
     int largestHeight = 8192;
     std::uint32_t quitEventType = 0;
     WindowSize windowed;
+    // The window manager had the window maximised when it went fullscreen.
+    bool maximisedBeforeFullscreen = false;
     // Window units per logical unit: the desktop's scale where SDL leaves it
     // to the program (X11), 1 where SDL scales (the drawable then has more
     // pixels than the window has units).
