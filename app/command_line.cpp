@@ -48,7 +48,7 @@ constexpr const char* usage =
     "  --replay=FILE    open the window and play the round that FILE holds\n"
     "  --verify=FILE    check without a window that FILE's inputs hole the ball in\n"
     "                   the strokes it claims: status 0 if they do, 1 if not, 2 for\n"
-    "                   a file that cannot be read\n"
+    "                   a file that cannot be read, 3 if the answer cannot be written\n"
     "  -h, --help       show this help and exit\n"
     "      --version    show the version and exit\n"
     "A FILE may also follow its option as the next argument; -- ends the options.\n"
@@ -94,7 +94,13 @@ std::string refusal(int option, const char* argument) {
     return std::string("unrecognized option '") + shown(argument) + "'";
 }
 
-std::optional<int> answer(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+// The status of an answer that cannot be written: that of --verify's is its
+// own, as 1 and 2 are answers.
+constexpr int writeFailed = 1;
+constexpr int verifyWriteFailed = 3;
+
+std::optional<int> answer(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+                          int& failedWrite) {
     enum LongOnly { version = 0x100, mute, replay, verify };
     static const option options[] = {
         {"help", no_argument, nullptr, 'h'},
@@ -149,6 +155,7 @@ std::optional<int> answer(int argc, const char* const* argv, std::ostream& out, 
                       "'");
     }
     if (fileOption == verify) {
+        failedWrite = verifyWriteFailed;
         return verifyReplayFile(file, out, err);
     }
     if (fileOption == replay) {
@@ -173,7 +180,8 @@ std::optional<int> answerCommandLine(int argc, const char* const* argv, std::ost
     // The last failed write, whether while answering or at the flush, is what
     // leaves errno set.
     errno = 0;
-    const std::optional<int> status = answer(argc, argv, out, err);
+    int failedWrite = writeFailed;
+    const std::optional<int> status = answer(argc, argv, out, err, failedWrite);
     if (!status) {
         return status;
     }
@@ -187,7 +195,7 @@ std::optional<int> answerCommandLine(int argc, const char* const* argv, std::ost
             err << ": " << std::strerror(why);
         }
         err << '\n';
-        return 1;
+        return failedWrite;
     }
     return status;
 }
