@@ -136,6 +136,8 @@ int runShell(Platform& platform, Game& game) {
     // is dropped, taken or still queued.
     bool closeKept = false;
     bool escapeKept = false;
+    // The first frame is due at once: nothing is on screen to pace it from.
+    bool firstFrame = true;
     for (;;) {
         // While nothing can change, the iteration waits for its event; the
         // frame that follows paces as ever, so after a long wait it comes at
@@ -155,7 +157,12 @@ int runShell(Platform& platform, Game& game) {
             platform.dispatchEvent(event);
         }
         const bool movedBefore = ballMoving;
-        paceFrame(framesPerSecond);
+        if (firstFrame) {
+            lastFrameCounter = platform.counter();
+            firstFrame = false;
+        } else {
+            paceFrame(framesPerSecond);
+        }
         game.frame(scene);
         // An event taken while the ball moved, in the frame that finds it at
         // rest too, was sent while it moved.

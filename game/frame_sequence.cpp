@@ -7,6 +7,7 @@
 #include <GL/glu.h>
 
 #include "game/aim_line.h"
+#include "game/flag.h"
 #include "game/overlay.h"
 #include "game/picture.h"
 #include "game/player_input.h"
@@ -20,9 +21,10 @@
 
 namespace {
 
-// The whole picture: the club and its aim line or the next stroke's path
-// while the ball rests, and the text over the scene. Within a box, everything is drawn as for the whole
-// window, and the scissor keeps the pixels outside it as they were.
+// The whole picture: the course, the cup and its flag, the club and its aim
+// line or the next stroke's path while the ball rests, and the text over the
+// scene. Within a box, everything is drawn as for the whole window, and the
+// scissor keeps the pixels outside it as they were.
 void drawPicture(Scene& scene, const Picture& picture, const std::optional<PixelBox>& box) {
     if (box) {
         if (box->empty()) {
@@ -42,6 +44,7 @@ void drawPicture(Scene& scene, const Picture& picture, const std::optional<Pixel
         element->draw();
     }
     hole.draw();
+    drawFlag(hole.position(), eye);
     if (picture.clubShown) {
         if (picture.previewShown) {
             drawStrokePreview(picture.preview);
@@ -131,11 +134,11 @@ bool runFrame(Scene& scene) {
     const Vector3 velocityBefore = ballElement.velocity();
     Vector3 velocityAfter = velocityBefore;
     std::optional<Drawn> drawn;
-    const FrameRules rules = playFrameRules(
-        {scene, ballElement, *mover, ballMoving, true}, [&](const FrameRules& found) {
-            velocityAfter = ballElement.velocity();
-            drawn = showBall(scene, found, now);
-        });
+    const FrameRules rules = playFrameRules({scene, ballElement, *mover, ballMoving, true},
+                                            [&](const FrameRules& found) {
+                                                velocityAfter = ballElement.velocity();
+                                                drawn = showBall(scene, found, now);
+                                            });
 
     // The notice shows from the next frame, which finds the ball just stopped
     // at the start point.

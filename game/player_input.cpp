@@ -85,7 +85,7 @@ void onKey(Message message, std::uint64_t virtualKey) {
     } else if (message == Message::KeyUp) {
         // Cleared first: a release that starts the round again starts its
         // recording with no key down.
-        const bool acts = keyDown;
+        const bool acts = releaseActs(message);
         keyDown = false;
         if (acts) {
             actOnRelease(virtualKey);
@@ -108,6 +108,10 @@ void onMouse(Message message, int x, int y) {
         armedMove(y);
         dragging = false;
     }
+}
+
+bool releaseActs(Message message) {
+    return message == Message::KeyUp && keyDown;
 }
 
 bool onEscape(std::int64_t now) {

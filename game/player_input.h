@@ -7,16 +7,24 @@
 #include "game/stroke.h"
 #include "platform/event.h"
 
-// Keys act on release: left and right arrows orbit the view and turn the
-// club, up and down zoom, F1 and H show or hide the help. W and Page Up swing
-// the club one step up; S, Page Down and Space one step down; at the bottom
-// of the swing either strikes, as the mouse does. R starts the round again
-// from the tee: no strokes, the best kept, the ball dropped at the start.
+// Keys act on release (releaseActs): left and right arrows orbit the view and
+// turn the club, up and down zoom, F1 and H show or hide the help, P shows or
+// hides the next stroke's path. W and Page Up swing the club one step up; S,
+// Page Down and Space one step down; at the bottom of the swing either
+// strikes, as the mouse does. R starts the round again from the tee: no
+// strokes, the best kept, the ball dropped at the start. V (watch the best
+// round) and M (the sound on or off) are the router's (GolfGame::key): they
+// reach these handlers and do nothing here.
 void onKey(Message message, std::uint64_t virtualKey);
 
 // A left press followed by a move swings the club one step, or strikes the
 // ball when the club is at the bottom of its swing. A strike counts a stroke.
 void onMouse(Message message, int x, int y);
+
+// The one rule of keys acting on release: a key-up acts only when a key-down
+// came since the last key-up, so that a key pressed while the ball moved (its
+// key-down dropped) does nothing when it is released at rest.
+bool releaseActs(Message message);
 
 // Escape went down at this counter reading; returns whether the game quits.
 // With no stroke of the round played it quits at once; otherwise the first

@@ -33,6 +33,10 @@ void restoreRecording(const Recording& kept) {
     current = kept;
 }
 
+void resetRecording() {
+    current = Recording{};
+}
+
 const std::vector<RecordedInput>& recordedInputs() {
     return current.inputs;
 }

@@ -30,6 +30,10 @@ void record(const RecordedInput& input);
 const Recording& recording();
 void restoreRecording(const Recording& kept);
 
+// Back to the start state: nothing recorded. The game never needs it;
+// resetGameState calls it.
+void resetRecording();
+
 // The current round's inputs so far.
 const std::vector<RecordedInput>& recordedInputs();
 

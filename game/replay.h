@@ -12,24 +12,22 @@ class Scene;
 // A won round kept as a replay (game/recording.h) can be played back in the
 // window and checked by anyone without a window.
 
-// Recording.
-
-// The shell's key and mouse hooks: the game's handlers, onKey and onMouse,
-// with every input they receive recorded. While a replay is watched, a key
-// going down or a button press stops it instead and reaches no handler; the
-// other inputs are ignored. V released watches the best round.
-void receiveKey(Message message, std::uint64_t virtualKey);
-void receiveMouse(Message message, int x, int y);
-
 // Watching, in the window.
 
-// The replay plays from the next frame: the round is put aside, the ball
+// The replay plays from the next frame: the player's round is put aside (the
+// ball, the view, the club, the strokes, what the handlers remember, the
+// recording, the help and the preview shown or hidden), the ball
 // drops from the start point, each recorded input reaches the handlers at a
 // watching pace while the ball rests, and the flights go in real time. When
 // the ball is holed (after a moment on the hole), when the inputs run out,
 // or when a key or button goes down, the round put aside comes back as it
 // was.
 void watchReplay(const Replay& replay);
+
+// V: the best round kept as a replay plays from the next frame; without one,
+// a notice says so at this counter reading, and a file that is there but
+// cannot be read is named on standard error.
+void watchBestRound(std::int64_t now);
 
 // True from watchReplay until the round is given back.
 bool watchingReplay();
@@ -45,8 +43,8 @@ void beginAskedReplay();
 void replayHoled();
 void feedWatchedReplay();
 
-// Back to the start state: nothing recorded, no replay asked for or watched
-// (nothing is given back). The game never needs it; resetGameState calls it.
+// Back to the start state: no replay asked for or watched (nothing is given
+// back). The game never needs it; resetGameState calls it.
 void resetReplays();
 
 // Checking, without a window.

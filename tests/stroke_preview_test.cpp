@@ -196,9 +196,9 @@ TEST_F(StrokePreviewTest, SaysWhichStrikeTheSwingLeadsToAndHowManyStepsAreLeft) 
         swingSteps(c.raises, -50);
         swingSteps(c.downs, 50);
         const std::vector<std::string> lines = strokePreviewLines(strokePreview(*scene, *ball));
-        ASSERT_EQ(lines.size(), 3u);
-        EXPECT_EQ(lines[1], c.strike);
-        EXPECT_EQ(lines[2], c.swing);
+        ASSERT_EQ(lines.size(), 4u);
+        EXPECT_EQ(lines[2], c.strike);
+        EXPECT_EQ(lines[3], c.swing);
     }
 }
 
@@ -220,7 +220,22 @@ TEST_F(StrokePreviewTest, SaysWhatTheStrokeEndsIn) {
         StrokePreview preview;
         preview.end = c.end;
         preview.fromCup = c.fromCup;
-        EXPECT_EQ(strokePreviewLines(preview).front(), c.text);
+        preview.startFromCup = 4.06;
+        const std::vector<std::string> lines = strokePreviewLines(preview);
+        EXPECT_EQ(lines.at(0), "Cup 4.1 away") << "where the ball is, before where it goes";
+        EXPECT_EQ(lines.at(1), c.text);
+    }
+}
+
+// From the tee at (5.39, 6.89), the cup at (1, 3) is 5.87 away along the
+// ground, whatever the stroke.
+TEST_F(StrokePreviewTest, SaysHowFarTheCupIsFromTheBall) {
+    for (const int leftReleases : {0, 14, -20}) {
+        SCOPED_TRACE(leftReleases);
+        turn(leftReleases);
+        const StrokePreview& preview = strokePreview(*scene, *ball);
+        EXPECT_NEAR(preview.startFromCup, 5.87, 0.005);
+        EXPECT_EQ(strokePreviewLines(preview).front(), "Cup 5.9 away");
     }
 }
 

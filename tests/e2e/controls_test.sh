@@ -80,8 +80,8 @@ golden_round
 sleep 0.5
 shot keys_win
 # shellcheck disable=SC2016
-[ "$(pixels_like keys_win "$WIDTH" 110 '$3 > 230 && $4 > 230 && $5 > 230')" -gt 280 ] ||
-  fail "no result over the scene"
+[ "$(rows_like keys_win 110 '$3 > 230 && $4 > 230 && $5 > 230')" -gt 150 ] ||
+  fail "no result over the scene, at the bottom, off the ball on the cup"
 xdotool key --window "$box" Return
 until_club new_round present || fail "no club at the tee after the win"
 

@@ -6,6 +6,7 @@
 #include "game/picture.h"
 #include "game/player_input.h"
 #include "game/process_state.h"
+#include "game/recording.h"
 #include "game/replay.h"
 #include "game/round.h"
 #include "game/scorecard.h"
@@ -29,6 +30,7 @@ void resetGameState(Platform& running) {
     resetScorecard();
     resetRound();
     resetReplays();
+    resetRecording();
     useTextRenderer(nullptr);
     releaseOverlayTextures();
     startOverlay(0);
