@@ -430,27 +430,56 @@ void SdlPlatform::openOrCloseController(const SDL_Event& sdlEvent) {
     }
 }
 
-Event SdlPlatform::translateStick(const SDL_ControllerAxisEvent& axis) {
-    int& pushed = axis.axis == SDL_CONTROLLER_AXIS_LEFTX ? stickX : stickY;
+// A stick flicked from one side to the other between two readings is let go
+// of the first side, then pushed to the other.
+void SdlPlatform::moveStick(const SDL_ControllerAxisEvent& axis) {
+    const bool across = axis.axis == SDL_CONTROLLER_AXIS_LEFTX;
+    if (!across && axis.axis != SDL_CONTROLLER_AXIS_LEFTY) {
+        queue.push(Event{Message::Other, 0, 0});
+        return;
+    }
+    Pad& pad = pads[axis.which];
+    int& pushed = across ? pad.stickX : pad.stickY;
     const int value = axis.value;
-    const std::uint64_t lower =
-        axis.axis == SDL_CONTROLLER_AXIS_LEFTX ? VirtualKey::left : VirtualKey::up;
-    const std::uint64_t higher =
-        axis.axis == SDL_CONTROLLER_AXIS_LEFTX ? VirtualKey::right : VirtualKey::down;
-    if (pushed != 0) {
-        const bool back = pushed < 0 ? value > -stickReleased : value < stickReleased;
-        if (!back) {
-            return Event{Message::Other, 0, 0};
-        }
-        const std::uint64_t key = pushed < 0 ? lower : higher;
+    const std::uint64_t lower = across ? VirtualKey::left : VirtualKey::up;
+    const std::uint64_t higher = across ? VirtualKey::right : VirtualKey::down;
+    bool changed = false;
+    if (pushed != 0 && (pushed < 0 ? value > -stickReleased : value < stickReleased)) {
+        padKey(pad, Event{Message::KeyUp, pushed < 0 ? lower : higher, 0});
         pushed = 0;
-        return Event{Message::KeyUp, key, 0};
+        changed = true;
     }
-    if (value <= -stickPushed || value >= stickPushed) {
+    if (pushed == 0 && (value <= -stickPushed || value >= stickPushed)) {
         pushed = value < 0 ? -1 : 1;
-        return Event{Message::KeyDown, pushed < 0 ? lower : higher, 0};
+        padKey(pad, Event{Message::KeyDown, pushed < 0 ? lower : higher, 0});
+        changed = true;
     }
-    return Event{Message::Other, 0, 0};
+    if (!changed) {
+        queue.push(Event{Message::Other, 0, 0});
+    }
+}
+
+// A key of a gamepad, queued and remembered while it is held.
+void SdlPlatform::padKey(Pad& pad, const Event& event) {
+    const auto held = std::find(pad.held.begin(), pad.held.end(), event.wParam);
+    if (event.message == Message::KeyDown && held == pad.held.end()) {
+        pad.held.push_back(event.wParam);
+    } else if (event.message == Message::KeyUp && held != pad.held.end()) {
+        pad.held.erase(held);
+    }
+    queue.push(event);
+}
+
+// A gamepad pulled out lets go of what it held.
+void SdlPlatform::releasePad(std::int32_t which) {
+    const auto pad = pads.find(which);
+    if (pad == pads.end()) {
+        return;
+    }
+    for (const std::uint64_t key : pad->second.held) {
+        queue.push(Event{Message::KeyUp, key, 0});
+    }
+    pads.erase(pad);
 }
 
 // Everything SDL holds moves to our own queue at every call, so neither
@@ -498,8 +527,21 @@ void SdlPlatform::enqueue(const SDL_Event& sdlEvent) {
         sdlEvent.type == SDL_CONTROLLERDEVICEREMOVED) {
         openOrCloseController(sdlEvent);
     }
+    if (sdlEvent.type == SDL_CONTROLLERDEVICEREMOVED) {
+        releasePad(sdlEvent.cdevice.which);
+    }
+    if (sdlEvent.type == SDL_CONTROLLERAXISMOTION) {
+        moveStick(sdlEvent.caxis);
+        return;
+    }
+    const Event event = translate(sdlEvent);
+    if ((sdlEvent.type == SDL_CONTROLLERBUTTONDOWN || sdlEvent.type == SDL_CONTROLLERBUTTONUP) &&
+        event.message != Message::Other) {
+        padKey(pads[sdlEvent.cbutton.which], event);
+        return;
+    }
     const bool keyRepeat = sdlEvent.type == SDL_KEYDOWN && sdlEvent.key.repeat != 0;
-    queue.push(translate(sdlEvent), keyRepeat);
+    queue.push(event, keyRepeat);
 }
 
 Event SdlPlatform::translate(const SDL_Event& sdlEvent) {
@@ -519,12 +561,6 @@ Event SdlPlatform::translate(const SDL_Event& sdlEvent) {
                 sdlEvent.type == SDL_CONTROLLERBUTTONDOWN ? Message::KeyDown : Message::KeyUp, key,
                 0};
         }
-        case SDL_CONTROLLERAXISMOTION:
-            if (sdlEvent.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ||
-                sdlEvent.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
-                return translateStick(sdlEvent.caxis);
-            }
-            return Event{Message::Other, 0, 0};
         case SDL_MOUSEMOTION:
             return Event{Message::MouseMove, 0, packPosition(sdlEvent.motion.x, sdlEvent.motion.y)};
         case SDL_MOUSEBUTTONDOWN:

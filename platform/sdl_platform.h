@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "platform/sub_buffer_copy.h"
 
+#include <map>
 #include <vector>
 
 // The desktop's scale, 1 to 4 in quarter steps, from an X resource string
@@ -84,12 +85,13 @@ public:
     void messageBox(const std::string& text, const std::string& caption) override;
 
     // Our event for one SDL event: keys as virtual-key codes (with the
-    // repeat and Alt flags), a gamepad's buttons and left stick as the keys
-    // that do the same (a push of the stick past half way is one key-down,
-    // its return the key-up), mouse positions in client pixels (signed),
-    // resizes with the drawable size capped at the window's maximum, the
-    // window manager's close and SDL's quit request as CloseRequest, anything
-    // else as Other.
+    // repeat and Alt flags), a gamepad's buttons as the keys that do the
+    // same, mouse positions in client pixels (signed), resizes with the
+    // drawable size capped at the window's maximum, the window manager's
+    // close and SDL's quit request as CloseRequest, anything else as Other.
+    // The queue takes more of a gamepad: its left stick as the arrows (a push
+    // past half way is one key-down, its return the key-up; a flick across,
+    // both), and a pad pulled out lets go of the keys it held.
     Event translate(const SDL_Event& sdlEvent);
 
 private:
@@ -118,7 +120,16 @@ private:
     std::string x11Resources() const;
     // A gamepad plugged in is opened, one pulled out closed.
     void openOrCloseController(const SDL_Event& sdlEvent);
-    Event translateStick(const SDL_ControllerAxisEvent& axis);
+    // What a gamepad holds: which way its left stick is pushed on each axis
+    // (-1, 0 or 1), and its keys down.
+    struct Pad {
+        int stickX = 0;
+        int stickY = 0;
+        std::vector<std::uint64_t> held;
+    };
+    void moveStick(const SDL_ControllerAxisEvent& axis);
+    void padKey(Pad& pad, const Event& event);
+    void releasePad(std::int32_t which);
 
     WindowProcedure procedure = nullptr;
     void* procedureContext = nullptr;
@@ -145,8 +156,7 @@ private:
     double windowScale = 1;
     bool controllersStarted = false;
     std::vector<_SDL_GameController*> controllers;
-    // Which way the left stick is pushed on each axis: -1, 0 or 1.
-    int stickX = 0;
-    int stickY = 0;
+    // By the pad's instance.
+    std::map<std::int32_t, Pad> pads;
     std::string error;
 };

@@ -325,6 +325,53 @@ TEST_F(SdlPlatformTest, TranslatesSdlEventsIntoTheGamesEvents) {
     }
 }
 
+// Between two readings a stick can go from one side to the other: the first
+// side is let go and the other pushed. A pad pulled out lets go of what it
+// held, and of nothing another pad holds.
+TEST_F(SdlPlatformTest, AStickFlickedAcrossAndAPadPulledOutLetGoOfTheirKeys) {
+    const auto push = [](SDL_Event e, SDL_JoystickID which) {
+        if (e.type == SDL_CONTROLLERAXISMOTION) {
+            e.caxis.which = which;
+        } else if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+            e.cdevice.which = which;
+        } else {
+            e.cbutton.which = which;
+        }
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    };
+    SDL_Event across{};
+    across.type = SDL_CONTROLLERAXISMOTION;
+    across.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    SDL_Event button{};
+    button.type = SDL_CONTROLLERBUTTONDOWN;
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+
+    across.caxis.value = -32768;
+    push(across, 5);
+    across.caxis.value = 32767;
+    push(across, 5);
+    button.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    push(button, 5);
+    button.cbutton.button = SDL_CONTROLLER_BUTTON_Y;
+    push(button, 6);
+    push(removed, 5);
+
+    std::vector<std::pair<Message, std::uint64_t>> keys;
+    Event event{};
+    while (platform.peekEvent(event)) {
+        if (event.message != Message::Other) {
+            keys.emplace_back(event.message, event.wParam);
+        }
+    }
+    const std::vector<std::pair<Message, std::uint64_t>> expected = {
+        {Message::KeyDown, VirtualKey::left},  {Message::KeyUp, VirtualKey::left},
+        {Message::KeyDown, VirtualKey::right}, {Message::KeyDown, VirtualKey::space},
+        {Message::KeyDown, VirtualKey::w},     {Message::KeyUp, VirtualKey::right},
+        {Message::KeyUp, VirtualKey::space}};
+    EXPECT_EQ(keys, expected);
+}
+
 TEST_F(SdlPlatformTest, AResizeBecomesOneSizeEventWithTheDrawableSize) {
     SDL_SetWindowSize(window(), 320, 200);
     std::vector<std::uint32_t> sizes;
