@@ -260,8 +260,24 @@ bool SdlPlatform::createWindow(const WindowSpec& windowSpec) {
     const auto scaled = [this](int side, int limit) {
         return std::clamp(static_cast<int>(std::lround(side * windowScale)), 1, limit);
     };
-    SDL_SetWindowSize(window, scaled(windowSpec.width, widest), scaled(windowSpec.height, tallest));
-    noteWindowedSize();
+    const int width = scaled(windowSpec.width, widest);
+    const int height = scaled(windowSpec.height, tallest);
+    SDL_SetWindowSize(window, width, height);
+    const int smallest = scaled(windowSpec.smallestSide, std::min(widest, tallest));
+    SDL_SetWindowMinimumSize(window, smallest, smallest);
+    // Where the asked-for place would leave part of the window off the
+    // desktop, it moves in, as far as it must.
+    if (usable.w > 0 && usable.h > 0) {
+        const auto within = [](int at, int side, int start, int length) {
+            return std::max(start, std::min(at, start + length - side));
+        };
+        SDL_SetWindowPosition(window, within(windowSpec.x, width, usable.x, usable.w),
+                              within(windowSpec.y, height, usable.y, usable.h));
+    }
+    // The size the player last gave the window, not what this desktop's
+    // size let it have: that is kept until the player resizes it.
+    windowed = {windowSpec.width, windowSpec.height};
+    sizeAskedFor = {width, height};
     setIcon(windowSpec.icon);
     SDL_ShowWindow(window);
     // Shown at its own size first, so that the window manager has that size
@@ -304,16 +320,19 @@ std::uint32_t SdlPlatform::drawableSize() const {
 // the renderer sizes its buffers by the window, not by the viewport: a window
 // far beyond the cap crashes it at the next frame. The window is put back to
 // the cap as soon as its new size is read, before anything is drawn at it.
-void SdlPlatform::keepWithinLargestSize() {
+bool SdlPlatform::keepWithinLargestSize() {
     if (window == nullptr) {
-        return;
+        return false;
     }
     int width = 0;
     int height = 0;
     SDL_GL_GetDrawableSize(window, &width, &height);
     if (width > largestWidth || height > largestHeight) {
-        SDL_SetWindowSize(window, std::min(width, largestWidth), std::min(height, largestHeight));
+        sizeAskedFor = {std::min(width, largestWidth), std::min(height, largestHeight)};
+        SDL_SetWindowSize(window, sizeAskedFor.width, sizeAskedFor.height);
+        return true;
     }
+    return false;
 }
 
 std::uint32_t SdlPlatform::cappedSize(int width, int height) const {
@@ -383,6 +402,12 @@ void SdlPlatform::noteWindowedSize() {
     int height = 0;
     if (!windowSystemSize(width, height)) {
         SDL_GetWindowSize(window, &width, &height);
+    }
+    // A size the game gave the window itself (at the start, or put back
+    // within the cap) is not the player's.
+    if (width == sizeAskedFor.width && height == sizeAskedFor.height) {
+        sizeAskedFor = {};
+        return;
     }
     windowed = {static_cast<int>(std::lround(width / windowScale)),
                 static_cast<int>(std::lround(height / windowScale))};
@@ -520,8 +545,9 @@ bool SdlPlatform::waitEvent(Event& event, int timeoutMilliseconds) {
 
 void SdlPlatform::enqueue(const SDL_Event& sdlEvent) {
     if (sdlEvent.type == SDL_WINDOWEVENT && sdlEvent.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        keepWithinLargestSize();
-        noteWindowedSize();
+        if (!keepWithinLargestSize()) {
+            noteWindowedSize();
+        }
     }
     if (sdlEvent.type == SDL_CONTROLLERDEVICEADDED ||
         sdlEvent.type == SDL_CONTROLLERDEVICEREMOVED) {
@@ -747,7 +773,8 @@ bool SdlPlatform::drawableFits() {
     if (width <= largestWidth && height <= largestHeight) {
         return true;
     }
-    SDL_SetWindowSize(window, std::min(width, largestWidth), std::min(height, largestHeight));
+    sizeAskedFor = {std::min(width, largestWidth), std::min(height, largestHeight)};
+    SDL_SetWindowSize(window, sizeAskedFor.width, sizeAskedFor.height);
     return false;
 }
 

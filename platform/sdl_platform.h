@@ -105,7 +105,8 @@ private:
     // window to be drawn again.
     void copyOrSwap(SDL_Window* surface, const PixelBox& box, bool whole);
     // Puts a window that has grown past the cap back to it.
-    void keepWithinLargestSize();
+    // True when it had to.
+    bool keepWithinLargestSize();
     // The window's size as the X server has it now; false where the window
     // is not an X11 window.
     bool windowSystemSize(int& width, int& height) const;
@@ -148,6 +149,9 @@ private:
     int largestHeight = 8192;
     std::uint32_t quitEventType = 0;
     WindowSize windowed;
+    // The size, in window units, that the game last gave the window itself,
+    // until the window has it.
+    WindowSize sizeAskedFor;
     // The window manager had the window maximised when it went fullscreen.
     bool maximisedBeforeFullscreen = false;
     // Window units per logical unit: the desktop's scale where SDL leaves it

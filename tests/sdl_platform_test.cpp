@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell.h"
+#include "game/settings.h"
 #include "game/process_state.h"
 #include "tests/support/game_state.h"
 
@@ -370,6 +371,42 @@ TEST_F(SdlPlatformTest, AStickFlickedAcrossAndAPadPulledOutLetGoOfTheirKeys) {
         {Message::KeyDown, VirtualKey::w},     {Message::KeyUp, VirtualKey::right},
         {Message::KeyUp, VirtualKey::space}};
     EXPECT_EQ(keys, expected);
+}
+
+// A size kept on a larger desktop opens as large as this one lets it, on
+// the desktop, and stays the size kept until the player resizes the window,
+// which can be no smaller than the game's smallest side.
+TEST_F(SdlPlatformTest, AWindowTooLargeForTheDesktopOpensOnItAndKeepsThePlayersSize) {
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+    platform.~SdlPlatform();
+    new (&platform) SdlPlatform();
+    ASSERT_TRUE(platform.registerWindowClass(WindowClass{windowClassName, recordingProcedure}));
+    WindowSpec spec = gameWindowSpec();
+    spec.width = usable.w + 500;
+    spec.height = usable.h + 10;
+    ASSERT_TRUE(platform.createWindow(spec)) << platform.lastError();
+    drain();
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowPosition(window(), &x, &y);
+    SDL_GetWindowSize(window(), &width, &height);
+    EXPECT_GE(x, usable.x);
+    EXPECT_GE(y, usable.y);
+    EXPECT_LE(x + width, usable.x + usable.w);
+    EXPECT_LE(y + height, usable.y + usable.h);
+    EXPECT_EQ(platform.windowedSize().width, spec.width);
+    EXPECT_EQ(platform.windowedSize().height, spec.height);
+    SDL_GetWindowMinimumSize(window(), &width, &height);
+    EXPECT_EQ(width, smallestKeptSide);
+    EXPECT_EQ(height, smallestKeptSide);
+
+    SDL_SetWindowSize(window(), 640, 480);
+    drain();
+    EXPECT_EQ(platform.windowedSize().width, 640);
+    EXPECT_EQ(platform.windowedSize().height, 480);
 }
 
 TEST_F(SdlPlatformTest, AResizeBecomesOneSizeEventWithTheDrawableSize) {
