@@ -137,7 +137,8 @@ fullscreen_is no
 # Maximised (a double click on openbox's title bar), to fullscreen and back:
 # maximised again, and back to its own size when the player says so.
 toggle_maximised() {
-  eval "$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ { print "top=" $4 }')"
+  local top
+  top=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ { print $4 }')
   xdotool mousemove $((X + 150)) $((top - 8)) click --repeat 2 --delay 80 1
 }
 toggle_maximised
