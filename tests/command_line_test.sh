@@ -40,7 +40,7 @@ cases=(
   "--mute -- --help"          2       err     "quindle-golf: unexpected argument '--help'"
   "--verify"                  2       err     "quindle-golf: option '--verify' requires a FILE"
   "--verbose"                 2       err     "Try 'quindle-golf --help' for more information."
-  "--replay $golden --verify $golden" 2 err   "quindle-golf: give one of --replay and --verify, once"
+  "--replay $golden --verify $golden" 2 err   "quindle-golf: give one of --replay, --verify and --solve, once"
   "--verify /nonexistent"     2       err     "quindle-golf: /nonexistent: No such file or directory"
   "--replay /"                2       err     "quindle-golf: /: not a regular file"
   "--verify $golden"          0       out     "holed in 5 strokes (par 5)"
