@@ -22,7 +22,7 @@ bool writeFailureReported = false;
 void reportWriteFailure(const std::string& what) {
     if (!writeFailureReported) {
         writeFailureReported = true;
-        reportError(what);
+        reportError(shownText(what));
     }
 }
 

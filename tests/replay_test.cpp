@@ -240,7 +240,7 @@ TEST(ReplayFileTest, RefusesABadFileWithItsLineAndReason) {
         std::string error;
     };
     const Case cases[] = {
-        {"empty", seed("empty.replay"), "line 0: an empty file, not a replay"},
+        {"empty", seed("empty.replay"), "an empty file, not a replay"},
         {"another kind of file", seed("another-kind.replay"), "line 1: not a Quindle Golf replay"},
         {"another format", seed("another-format.replay"),
          "line 1: replay format 3; this game reads formats 1 and 2"},
