@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include <GL/gl.h>
 
 #include "club/club.h"
+#include "course/course.h"
 #include "course/quad_piece.h"
 #include "math/camera.h"
 #include "platform/platform.h"
@@ -52,7 +54,8 @@ extern const Vector3 clubStart;
 // Written by the frame's re-aim after every stop, by the arrow keys (its aim)
 // and by the mouse (its swing).
 extern Club club;
-// The cup: a black square at (1, 0.1, 3), not in the scene; never written.
+// The cup: a black square, not in the scene; at (1, 0.1, 3) until the
+// course's setup puts it where the played course has it.
 extern QuadPiece hole;
 // Written once by the game setup; the scene holds the same ball first. The
 // strike sets its velocity; the mover, the send-back rules and the new round
@@ -61,17 +64,20 @@ extern Ball* ball;
 // Written once by the game setup; the frame steps it.
 extern BallMover* mover;
 
-// State private to one file, with its reset beside it: the input handlers'
-// key and press state (game/player_input.cpp, resetPlayerInput), what the
-// setups made (game/game_setup.cpp, deleteGameObjects), the picture on
-// screen (game/frame_sequence.cpp: written by every frame that presents;
-// forgotten by redrawWindow, which the setup, a win and the window system's
-// repaint call), the round's strokes and the best round
-// (game/scorecard.cpp, resetScorecard), what the overlay shows
-// (game/overlay.cpp: useTextRenderer, startOverlay, releaseOverlayTextures),
-// what sounds (game/sounds.cpp: useSoundPlayer, the mute, the ball in play,
-// resetSounds) and the next stroke's preview, shown or hidden, with its last
-// flight (game/stroke_preview.cpp, resetStrokePreview).
+// The hole being played, as data, and its identity (courseIdentity): the
+// built-in hole unless the command line chose another. Written by
+// playCourse, before the setup builds it; read by the setup, the rules that
+// put the ball on its start, the scorecard (its name, par and best round) and
+// the replays (its identity).
+const Course& playedCourse();
+const std::string& playedCourseIdentity();
+// The identity of the built-in hole (course/course_table.h).
+const std::string& builtInCourseIdentity();
+void playCourse(const Course& course);
+
+// State private to one file is one struct of that file with default member
+// values, put back at once by assignment in its reset; docs/architecture.md
+// lists them, and resetGameState calls every reset.
 
 // Shows the "OpenGL Error" box for a non-zero code and tells whether it did.
 bool reportGlError(GLenum code);

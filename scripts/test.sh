@@ -2,9 +2,9 @@
 # Installs what is missing, builds, and runs every test headless: once in a
 # plain build and once with AddressSanitizer and UndefinedBehaviorSanitizer,
 # the Debian package's checks, the golden round and the stroke sweep built
-# with Debian's flags, the fuzzers of the bitmap reader, the replay parser and
-# the sound files' check over their seed corpora, and a 60-second soak of the
-# real program; the golden round and the sweep built with clang too, and the
+# with Debian's flags, the fuzzers of the bitmap reader, the replay parser,
+# the sound files' check and the course reader over their seed corpora, and
+# a 60-second soak of the real program; the golden round and the sweep built with clang too, and the
 # layout of the C++ lines changed since the layout check began
 # (scripts/check-format.sh).
 # Three lanes run side by side (the plain build with its soak, the sanitizer
