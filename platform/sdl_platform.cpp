@@ -1,4 +1,5 @@
 #include "platform/sdl_platform.h"
+#include "platform/error_message.h"
 
 #include <algorithm>
 #include <cmath>
@@ -343,8 +344,8 @@ void SdlPlatform::setFullscreen(bool fullscreen) {
     // SDL gives the window back the size it had before; the window system's
     // resize brings the Size event.
     if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        std::cerr << "Quindle Golf: cannot change to " << (fullscreen ? "fullscreen" : "a window")
-                  << ": " << SDL_GetError() << '\n';
+        reportError(std::string("cannot change to ") + (fullscreen ? "fullscreen" : "a window") +
+                    ": " + SDL_GetError());
     }
 }
 

@@ -258,8 +258,8 @@ TEST_F(IdleLoopTest, TheTextsTimersEndTheWaitAndDrawWhenTheyAreDue) {
     // at or after that moment.
     TtfTextRenderer text(TtfTextRenderer::findFont("sans-serif"));
     ASSERT_TRUE(text.hasFont());
+    resetOverlay();
     useTextRenderer(&text);
-    releaseOverlayTextures();
     startOverlay(lastFrameCounter);
     const std::int64_t due = lastFrameCounter + 10 * second;
     run({}, due + 2 * second, due + 2 * second);

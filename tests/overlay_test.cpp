@@ -123,13 +123,13 @@ TEST_F(OverlayTest, WithoutAFontTheGamePlaysOnWithoutText) {
     EXPECT_FALSE(nothingFound.hasFont());
     // One line each, saying so.
     EXPECT_EQ(said,
-              "Quindle Golf: cannot open the font /nonexistent/font.ttf: Couldn't open "
+              "quindle-golf: cannot open the font /nonexistent/font.ttf: Couldn't open "
               "/nonexistent/font.ttf; the game plays on without text\n"
-              "Quindle Golf: no font found; the game plays on without text\n");
+              "quindle-golf: no font found; the game plays on without text\n");
 
     for (TtfTextRenderer* renderer : {&noFont, &nothingFound}) {
+        resetOverlay();
         useTextRenderer(renderer);
-        releaseOverlayTextures();
         EXPECT_FALSE(runFrame(*scene)) << "an OpenGL error";
         EXPECT_EQ(pixels(0, 0, surfaceSize, surfaceSize), noText);
     }
