@@ -22,7 +22,7 @@ bool writeFailureReported = false;
 void reportWriteFailure(const std::string& what) {
     if (!writeFailureReported) {
         writeFailureReported = true;
-        reportError(what);
+        reportError(shownText(what));
     }
 }
 
@@ -42,7 +42,7 @@ void startNewRound(const std::vector<RecordedInput>& remembered) {
     showBanner("");
     clearStrokes();
     startRecording(remembered);
-    ball->setPosition(startPoint);
+    ball->setPosition(playedCourse().start);
     ball->setVelocity(startVelocity);
     redrawWindow();
 }
@@ -61,7 +61,7 @@ RoundResult finishRound() {
     if (!replayWhy.empty()) {
         reportWriteFailure("cannot keep the round's replay: " + replayWhy);
     }
-    const std::string result = strokesText(won) + " (par " + std::to_string(par) + ")";
+    const std::string result = strokesText(won) + " (par " + std::to_string(playedCourse().par) + ")";
     RoundResult shown;
     if (!kept.why.empty()) {
         // The scorecard keeps showing the best that the next run will find;

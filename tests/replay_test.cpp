@@ -31,7 +31,7 @@
 // Names the input in a failure message; GoogleTest finds it beside the type,
 // in this file alone.
 static void PrintTo(const RecordedInput& input, std::ostream* out) {
-    const std::string text = formatReplay(Replay{"", 0, {input}, 0});
+    const std::string text = formatReplay(Replay{"", 0, {input}, 0, ""});
     const std::size_t start = text.find('\n') + 1;
     *out << text.substr(start, text.find('\n', start) - start);
 }
@@ -240,10 +240,12 @@ TEST(ReplayFileTest, RefusesABadFileWithItsLineAndReason) {
         std::string error;
     };
     const Case cases[] = {
-        {"empty", seed("empty.replay"), "line 0: an empty file, not a replay"},
+        {"empty", seed("empty.replay"), "an empty file, not a replay"},
         {"another kind of file", seed("another-kind.replay"), "line 1: not a Quindle Golf replay"},
         {"another format", seed("another-format.replay"),
-         "line 1: replay format 2; this game reads format 1"},
+         "line 1: replay format 3; this game reads formats 1 and 2"},
+        {"a bad hole", seed("bad-hole.replay"),
+         "line 1: the hole '9761FAB358B92CB5' is not 16 hexadecimal digits"},
         {"other rules", seed("other-rules.replay"),
          "line 1: recorded under rules version 2, but this game plays rules version " +
              std::to_string(rulesVersion)},
@@ -292,10 +294,12 @@ TEST(ReplayFileTest, AReplayReadsBackAsItWasWritten) {
                          {Message::LeftButtonUp, 0, 1, 2},
                          {Message::RightButtonDown, 0, 3, 4},
                          {Message::RightButtonUp, 0, 5, 6}},
-                        3};
+                        3,
+                        "0123456789abcdef"};
     const ReplayReading reading = parseReplay(formatReplay(replay));
     ASSERT_EQ(reading.error, "");
     EXPECT_EQ(reading.replay.gameVersion, replay.gameVersion);
+    EXPECT_EQ(reading.replay.hole, replay.hole);
     EXPECT_EQ(reading.replay.inputs, replay.inputs);
     EXPECT_EQ(reading.replay.strokes, 3);
 }
@@ -399,7 +403,7 @@ TEST_F(ReplayTest, AWatchedReplayLeavesThePlayersRoundAsItWas) {
     ASSERT_TRUE(helpShown());
     ASSERT_TRUE(strokePreviewShown());
 
-    Replay restarting{"test", rulesVersion, {}, 1};
+    Replay restarting{"test", rulesVersion, {}, 1, ""};
     for (const std::uint64_t key : {VirtualKey::r, VirtualKey::h, VirtualKey::p}) {
         restarting.inputs.push_back({Message::KeyDown, key});
         restarting.inputs.push_back({Message::KeyUp, key});
