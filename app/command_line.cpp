@@ -34,6 +34,8 @@ constexpr const char* usage =
     "  left mouse button  press, then move the mouse: each press-and-move swings\n"
     "                     the putter one step, up or down, as the keys do\n"
     "  R                  start the round again from the tee\n"
+    "  N, B               the next or the previous hole; once a stroke is played,\n"
+    "                     press it twice\n"
     "  P                  show or hide the path of the next stroke (shown at the\n"
     "                     start) in place of the aim line\n"
     "  F1, H              show or hide the controls on screen\n"
