@@ -53,13 +53,14 @@ constexpr const char* usage =
     "  --replay=FILE    open the window and play the round that FILE holds\n"
     "  --verify=FILE    check without a window that FILE's inputs hole the ball in\n"
     "                   the strokes it claims: status 0 if they do, 1 if not, 2 for\n"
-    "                   a file that cannot be read or a round of another hole\n"
+    "                   a file that cannot be read or a round of another hole, 3 if\n"
+    "                   the answer cannot be written\n"
     "  --course=HOLE    play the hole that the course file HOLE holds; with\n"
     "                   --replay or --verify, the replay's round on that hole\n"
     "  --solve=HOLE     check without a window that the hole can be won: search the\n"
     "                   strokes from every rest and print the shortest win; status\n"
     "                   0 if it is won within its par, 1 if not, 2 for a file that\n"
-    "                   cannot be read\n"
+    "                   cannot be read, 3 if the answer cannot be written\n"
     "  --write-replay=FILE  with --solve, keep the win as a replay in FILE\n"
     "  -h, --help       show this help and exit\n"
     "      --version    show the version and exit\n"
@@ -122,7 +123,13 @@ std::string refusal(int option, const char* argument) {
     return std::string("unrecognized option '") + shown(argument) + "'";
 }
 
-std::optional<int> answer(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+// The status of an answer that cannot be written: that of --verify and
+// --solve is its own, as 1 and 2 are answers.
+constexpr int writeFailed = 1;
+constexpr int verifyWriteFailed = 3;
+
+std::optional<int> answer(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+                          int& failedWrite) {
     enum LongOnly { version = 0x100, mute, replay, verify, course, solve, writeReplay };
     static const option options[] = {
         {"help", no_argument, nullptr, 'h'},
@@ -197,6 +204,7 @@ std::optional<int> answer(int argc, const char* const* argv, std::ostream& out, 
         if (courseFile != nullptr) {
             return refuse("--solve names its hole: give no --course");
         }
+        failedWrite = verifyWriteFailed;
         return solveCourseFile(file, replayOut != nullptr ? replayOut : "", out, err);
     }
     if (courseFile != nullptr) {
@@ -208,6 +216,7 @@ std::optional<int> answer(int argc, const char* const* argv, std::ostream& out, 
         playCourse(reading.course);
     }
     if (fileOption == verify) {
+        failedWrite = verifyWriteFailed;
         return verifyReplayFile(file, out, err);
     }
     if (fileOption == replay) {
@@ -231,7 +240,8 @@ std::optional<int> answerCommandLine(int argc, const char* const* argv, std::ost
     // The last failed write, whether while answering or at the flush, is what
     // leaves errno set.
     errno = 0;
-    const std::optional<int> status = answer(argc, argv, out, err);
+    int failedWrite = writeFailed;
+    const std::optional<int> status = answer(argc, argv, out, err, failedWrite);
     if (!status) {
         return status;
     }
@@ -241,7 +251,7 @@ std::optional<int> answerCommandLine(int argc, const char* const* argv, std::ost
     if (!out) {
         const int why = errno;
         reportError(err, why != 0 ? std::string("write error: ") + std::strerror(why) : "write error");
-        return 1;
+        return failedWrite;
     }
     return status;
 }

@@ -128,7 +128,9 @@ public:
     // After the last line.
     bool end() {
         if (number == 0) {
-            return refuse("an empty file, not a replay");
+            // No line to name.
+            reading.error = "an empty file, not a replay";
+            return false;
         }
         if (!finished) {
             ++number;

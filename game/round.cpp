@@ -22,7 +22,7 @@ bool writeFailureReported = false;
 void reportWriteFailure(const std::string& what) {
     if (!writeFailureReported) {
         writeFailureReported = true;
-        reportError(what);
+        reportError(shownText(what));
     }
 }
 
@@ -75,6 +75,15 @@ RoundResult finishRound() {
         const std::string best = bestText(bestRound());
         shown = {"In the cup! " + result + (newBest ? " \u2013 a new best" : " \u2013 best " + best),
                  "You win!\n" + result + ". Best: " + best + "."};
+    }
+    // A replay that could not be kept is said as the best is: V would
+    // otherwise find no round, or an older one. A banner that says the best
+    // was not saved says enough.
+    if (!replayWhy.empty()) {
+        if (kept.why.empty()) {
+            shown.banner += ", replay not saved";
+        }
+        shown.box += "\n(replay not saved: " + failureReason(replayWhy) + ")";
     }
     showBanner(shown.banner);
     // The best sounds when the scorecard now shows this round as its best,

@@ -152,6 +152,29 @@ TEST_F(ReplayTest, AWonRoundIsKeptAsItsInputsAndChecksWithoutAWindow) {
     EXPECT_EQ(check.status, 0);
 }
 
+// A long round of pointer moves still fits its file: only the moves that a
+// press has armed are kept, and the round replays as it was played.
+TEST_F(ReplayTest, PointerMovesThatDoNothingAreNotKept) {
+    framesUntilRest();
+    const std::vector<StrokeInput> strokes = goldenWinningStrokes();
+    for (std::size_t i = 0; i < strokes.size(); ++i) {
+        if (i + 1 == strokes.size()) {
+            // More moves than a replay file could hold, the pointer wandering
+            // over the window with no button held.
+            for (int move = 0; move < 60000; ++move) {
+                game.mouse(Message::MouseMove, move % 400, (move / 400) % 400);
+            }
+        }
+        playLive(strokes[i]);
+    }
+    ASSERT_EQ(platform.boxes.size(), 1u) << "the round was not won";
+    ASSERT_EQ(platform.boxes[0].first.find("not saved"), std::string::npos) << platform.boxes[0].first;
+    const ReplayReading last = readReplayFile(lastReplayFile());
+    ASSERT_EQ(last.error, "");
+    EXPECT_EQ(last.replay.inputs, parseReplay(fileText(goldenFile)).replay.inputs);
+    EXPECT_EQ(checkReplay(last.replay, *scene).message, "holed in 5 strokes (par 5)");
+}
+
 TEST_F(ReplayTest, TheSwingKeysAndARestartAreRecordedAsTheHandlersGotThem) {
     framesUntilRest();
     // A stroke into the water, then R: the round starts again from the tee,
@@ -240,7 +263,7 @@ TEST(ReplayFileTest, RefusesABadFileWithItsLineAndReason) {
         std::string error;
     };
     const Case cases[] = {
-        {"empty", seed("empty.replay"), "line 0: an empty file, not a replay"},
+        {"empty", seed("empty.replay"), "an empty file, not a replay"},
         {"another kind of file", seed("another-kind.replay"), "line 1: not a Quindle Golf replay"},
         {"another format", seed("another-format.replay"),
          "line 1: replay format 3; this game reads formats 1 and 2"},
