@@ -97,6 +97,15 @@ bool mayWait(const Stillness& game) {
     return game.still && (game.ticksUntilChange < 0 || game.ticksUntilChange > longestWait);
 }
 
+// How long that wait lasts at most, milliseconds; negative for no end: only
+// a change that is due, or a game that may still rest, ends it.
+int waitTimeout(const Stillness& game) {
+    if (game.ticksUntilChange >= 0) {
+        return longestWaitMilliseconds;
+    }
+    return game.mayRest ? restAfterMilliseconds : -1;
+}
+
 }  // namespace
 
 WindowSpec gameWindowSpec(const Settings& kept) {
@@ -140,9 +149,13 @@ int runShell(Platform& platform, Game& game) {
         // frame that follows paces as ever, so after a long wait it comes at
         // once and catches nothing up.
         Event event{};
-        const bool waits = mayWait(game.still(scene));
-        const bool taken =
-            waits ? platform.waitEvent(event, longestWaitMilliseconds) : platform.peekEvent(event);
+        const Stillness stillness = game.still(scene);
+        const bool waits = mayWait(stillness);
+        const int timeout = waitTimeout(stillness);
+        const bool taken = waits ? platform.waitEvent(event, timeout) : platform.peekEvent(event);
+        if (waits && !taken && timeout == restAfterMilliseconds) {
+            game.rest();
+        }
         if (taken && event.message == Message::Quit) {
             return static_cast<int>(event.wParam);
         }

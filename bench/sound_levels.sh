@@ -57,10 +57,10 @@ for game in "$@"; do
      XDG_STATE_HOME=$work/state-$build LP_NUM_THREADS=2 exec "$game" --replay "$replay" \
      2>"$work/stderr") &
   pid=$!
-  # The round is over once the recording has been silent for eight seconds
-  # after its last sound (a roll between two strokes can be quiet for five).
+  # The round is over once the recording has been silent for twenty seconds
+  # after its last sound (a roll between two strokes can be quiet for ten).
   last=0
-  for _ in $(seq 900); do
+  for _ in $(seq 1500); do
     sleep 0.1
     [ -f "$played" ] || continue
     size=$(stat -c %s "$played")
@@ -68,7 +68,7 @@ for game in "$@"; do
     if [ "$loud" -ne "$last" ]; then
       last=$loud
       quiet_since=$size
-    elif [ "$loud" -gt 0 ] && [ $((size - quiet_since)) -gt $((8 * 192000)) ]; then
+    elif [ "$loud" -gt 0 ] && [ $((size - quiet_since)) -gt $((20 * 192000)) ]; then
       break
     fi
   done

@@ -5,6 +5,7 @@
 #include "game/player_input.h"
 #include "game/process_state.h"
 #include "game/replay.h"
+#include "game/sounds.h"
 
 int GolfGame::setup(Scene& scene) {
     return setupGame(scene);
@@ -23,7 +24,13 @@ void GolfGame::mouse(Message message, int x, int y) {
 }
 
 Stillness GolfGame::still(Scene& scene) {
-    return gameIsStill(scene);
+    Stillness stillness = gameIsStill(scene);
+    stillness.mayRest = soundHoldsDevice();
+    return stillness;
+}
+
+void GolfGame::rest() {
+    restSound();
 }
 
 void GolfGame::repaint() {

@@ -103,6 +103,22 @@ void toggleSoundMuted() {
     }
 }
 
+bool soundHoldsDevice() {
+    return player != nullptr && player->holdsDevice();
+}
+
+void restSound() {
+    if (player != nullptr) {
+        player->rest();
+    }
+}
+
+void wakeSound() {
+    if (player != nullptr && !muted) {
+        player->wake();
+    }
+}
+
 Bounce bounceOf(Vector3 before, Vector3 after, Vector3 acceleration) {
     Bounce bounce;
     const double speedBefore = before.length();

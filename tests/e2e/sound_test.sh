@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The real program's sound under Xvfb, through SDL's disk audio driver, which
 # writes everything the device plays to a file (silence as zero bytes, also
-# while the device rests): silence at the tee, sound after a strike, silence
-# again once the ball rests, nothing at all after M; and a game without an
-# audio device that plays on silently.
+# while the device is paused): silence at the tee, the device closed once
+# the game has been still a while, sound after a strike, silence again once
+# the ball rests, nothing at all after M; and a game without an audio device
+# that plays on silently.
 #   tests/e2e/sound_test.sh GAME SEND_CLOSE [SHOTS_DIR]
 set -euo pipefail
 
@@ -43,13 +44,32 @@ strike() {
 
 # M is kept between runs: this test's runs keep it in a state folder of their own.
 export XDG_STATE_HOME=$work/state
-export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$played
+# The driver writes into a pipe, which a reader empties into the recording:
+# the device opens its file afresh each time it opens, and the recording goes
+# on across its closes. The reader holds the pipe open for writing too, so
+# that a close is no end; it stops by itself should the test not end it.
+mkfifo "$work/device"
+timeout 120 cat <>"$work/device" >>"$played" &
+recorder=$!
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/device
 start_game "$game"
 xdotool windowfocus --sync "$window"
 until_club tee present || fail "no club at the tee"
 # The ball dropped onto the tee without a sound, and none plays while it rests.
 written $((second / 2))
 [ "$(loud_bytes 0)" -eq 0 ] || fail "sound before the strike"
+# Still at the tee, the game closes its device after a few seconds: the
+# recording stops growing. The first swing step opens it again.
+closed() {
+  local before
+  before=$(size)
+  sleep 0.5
+  [ "$(size)" -eq "$before" ]
+}
+for _ in $(seq 20); do
+  closed && break
+done
+closed || fail "the device stayed open while the game was still"
 
 before=$(size)
 strike
@@ -70,6 +90,7 @@ written $((muted + second / 2))
 close_game "$send_close"
 
 # No device: said once, and the game plays on.
+kill "$recorder"
 export SDL_AUDIODRIVER=dummy
 (cd "$(dirname "$game")" && LP_NUM_THREADS=2 exec "$game" 2>"$work/stderr") &
 pid=$!
