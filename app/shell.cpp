@@ -1,5 +1,6 @@
 #include "app/shell.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include <GL/gl.h>
@@ -97,13 +98,17 @@ bool mayWait(const Stillness& game) {
     return game.still && (game.ticksUntilChange < 0 || game.ticksUntilChange > longestWait);
 }
 
-// How long that wait lasts at most, milliseconds; negative for no end: only
-// a change that is due, or a game that may still rest, ends it.
-int waitTimeout(const Stillness& game) {
-    if (game.ticksUntilChange >= 0) {
-        return longestWaitMilliseconds;
+// How long that wait lasts at most, milliseconds; negative for no end: a
+// change that is due ends it within the longest wait, and a game that may
+// rest, once it has been quiet (still, with no event) for the rest time.
+int waitTimeout(const Stillness& game, std::int64_t quietTicks) {
+    int timeout = game.ticksUntilChange >= 0 ? longestWaitMilliseconds : -1;
+    if (game.mayRest) {
+        const std::int64_t left = restAfterMilliseconds - quietTicks * 1000 / counterFrequency;
+        const int untilRest = static_cast<int>(std::max<std::int64_t>(left, 0));
+        timeout = timeout < 0 ? untilRest : std::min(timeout, untilRest);
     }
-    return game.mayRest ? restAfterMilliseconds : -1;
+    return timeout;
 }
 
 }  // namespace
@@ -144,6 +149,9 @@ int runShell(Platform& platform, Game& game) {
     // is dropped, taken or still queued.
     bool closeKept = false;
     bool escapeKept = false;
+    // The counter reading since which the game has been still with no event
+    // taken; negative while it is not.
+    std::int64_t quietSince = -1;
     for (;;) {
         // While nothing can change, the iteration waits for its event; the
         // frame that follows paces as ever, so after a long wait it comes at
@@ -151,10 +159,22 @@ int runShell(Platform& platform, Game& game) {
         Event event{};
         const Stillness stillness = game.still(scene);
         const bool waits = mayWait(stillness);
-        const int timeout = waitTimeout(stillness);
-        const bool taken = waits ? platform.waitEvent(event, timeout) : platform.peekEvent(event);
-        if (waits && !taken && timeout == restAfterMilliseconds) {
+        if (!waits) {
+            quietSince = -1;
+        } else if (quietSince < 0) {
+            quietSince = platform.counter();
+        }
+        const bool taken =
+            waits ? platform.waitEvent(event, waitTimeout(stillness, platform.counter() - quietSince))
+                  : platform.peekEvent(event);
+        if (taken) {
+            quietSince = -1;
+        } else if (waits && stillness.mayRest &&
+                   platform.counter() - quietSince >= counterFrequency * restAfterMilliseconds / 1000) {
+            // A game that cannot rest yet (a sound still plays) is asked
+            // again after as long.
             game.rest();
+            quietSince = platform.counter();
         }
         if (taken && event.message == Message::Quit) {
             return static_cast<int>(event.wParam);

@@ -77,6 +77,7 @@ for game in "$@"; do
   pid=
   kill "$xvfb_pid" 2>/dev/null || true
   xvfb_pid=
+  [ -s "$played" ] || { echo "$build recorded nothing: $(cat "$work/stderr")" >&2; exit 1; }
   # From the first sound on.
   first=$(set +o pipefail; od -An -v -tx1 -w4 "$played" | grep -n -m1 -v ' 00 00 00 00' | cut -d: -f1)
   tail -c +$(((first - 1) * 4 + 1)) "$played" >"$work/round.raw"

@@ -312,6 +312,12 @@ private:
 TEST_F(IdleLoopTest, TheDeviceClosesInTheWaitOfAStillGameAndOpensAtTheFirstSwingStep) {
     RestingPlayer player(platform);
     restartGame([&] { useSoundPlayer(&player); });
+    // The help hint, due to go ten seconds after the setup, does not hold
+    // the rest back.
+    TtfTextRenderer text(TtfTextRenderer::findFont("sans-serif"));
+    useTextRenderer(&text);
+    releaseOverlayTextures();
+    startOverlay(lastFrameCounter);
     std::vector<Event> stroke;
     for (int press = 0; press < 3; ++press) {
         stroke.push_back(plain(Message::LeftButtonDown, 0, packWords(200, 200)));
@@ -321,14 +327,21 @@ TEST_F(IdleLoopTest, TheDeviceClosesInTheWaitOfAStillGameAndOpensAtTheFirstSwing
     run(stroke, 10 * second, 60 * second);
 
     // Still at the tee since the drop, then still again after the roll: each
-    // time the device closed from a wait that lasted the rest time, with the
-    // ball at rest, and the loop then waited for the next event alone.
+    // time the device closed from a wait that ended the rest time after the
+    // last frame that drew, with the ball at rest, before the hint went; at
+    // the end the loop waited for the next event alone.
     ASSERT_EQ(player.restedAt.size(), 2u);
+    const std::int64_t restTicks = restAfterMilliseconds * second / 1000;
     for (const RestingPlayer::Rest& rest : player.restedAt) {
         EXPECT_FALSE(rest.ballMoving);
-        const std::size_t after = frameAt(rest.at);
-        ASSERT_GT(after, 0u);
-        EXPECT_GE(rest.at - frames[after - 1].pacedAt, restAfterMilliseconds * second / 1000);
+        std::size_t drew = frameAt(rest.at);
+        while (drew > 0 && frames[drew - 1].presents == 0) {
+            --drew;
+        }
+        ASSERT_GT(drew, 0u);
+        const std::int64_t quiet = rest.at - frames[drew - 1].pacedAt;
+        EXPECT_GE(quiet, restTicks);
+        EXPECT_LT(quiet, restTicks + second / 4);
     }
     EXPECT_LT(player.restedAt[0].at, 10 * second);
     EXPECT_EQ(platform.waits.back(), -1);
