@@ -2,8 +2,8 @@
 # Whole builds of the game side by side under Xvfb, in turns, so that a busy
 # machine weighs on each alike. Each turn starts a private X server and one
 # game, and measures three stretches in it:
-#   idle     the ball at rest at the tee, no input, for SECONDS (from 8 s
-#            after the start)
+#   idle     the ball at rest at the tee, no input, for SECONDS (from 12 s
+#            after the start, once the help hint has gone)
 #   rolling  the first 0.8 s of the ball's roll after a stroke from the tee
 #   taps     a left-arrow tap ten times a second, for SECONDS
 # For each: the game's and the X server's processor time as a share of one
@@ -88,9 +88,9 @@ turn() {
   (cd "$(dirname "$1")" && LD_PRELOAD="$counter" QUINDLE_SWAP_LOG="$work/swaps" exec "$1") &
   pid=$!
   window=$(timeout 10 xdotool search --sync --name '^Quindle Golf$' | head -n 1)
-  # The window opens, the ball settles at the tee, and a game that closes
-  # its audio device when still has done so.
-  sleep 8
+  # The window opens, the ball settles at the tee, a game that closes its
+  # audio device when still has done so, and the hint has gone (10 s).
+  sleep 12
 
   begin
   sleep "$seconds"
