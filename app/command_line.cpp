@@ -3,12 +3,16 @@
 #include <getopt.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "game/game_setup.h"
 #include "game/replay.h"
 #include "game/sounds.h"
+#include "platform/shown_text.h"
+#include "physics/scene.h"
 
 namespace {
 
@@ -55,29 +59,27 @@ constexpr const char* usage =
     "checks its score and quindle-golf --replay shows it. The window's size and\n"
     "whether it was fullscreen are kept there too, in settings.\n";
 
-// An argument as it can be shown on a terminal: bytes outside printable
-// ASCII (an escape sequence, say) written as \xHH and a backslash doubled, so
-// that none reaches the terminal as a command, and no more than
-// longestShownArgument characters of it.
+// The most of an argument that is shown.
 constexpr std::size_t longestShownArgument = 80;
 
 std::string shown(const char* argument) {
-    std::string text;
-    for (const char* c = argument; *c != '\0'; ++c) {
-        const auto byte = static_cast<unsigned char>(*c);
-        std::string piece(1, *c);
-        if (byte == '\\') {
-            piece = "\\\\";
-        } else if (byte < 0x20 || byte > 0x7E) {
-            static constexpr char digits[] = "0123456789abcdef";
-            piece = {'\\', 'x', digits[byte >> 4], digits[byte & 0xF]};
-        }
-        if (text.size() + piece.size() > longestShownArgument) {
-            return text + "...";
-        }
-        text += piece;
+    return shownText(argument, longestShownArgument);
+}
+
+// --verify FILE: reads the file and checks it on a course of its own, without
+// a window; prints the answer to out and returns its status, or names a file
+// it cannot read on err with status 2.
+int verifyReplayFile(const char* path, std::ostream& out, std::ostream& err) {
+    const ReplayReading reading = readReplayFile(path);
+    if (!reading.error.empty()) {
+        err << programName << ": " << shownText(reading.error) << '\n';
+        return 2;
     }
-    return text;
+    Scene scene;
+    setupCourse(scene);
+    const ReplayCheck check = checkReplay(reading.replay, scene);
+    out << check.message << '\n';
+    return check.status;
 }
 
 // An option that getopt_long could not take, as a GNU program says it.
@@ -152,7 +154,7 @@ std::optional<int> answer(int argc, const char* const* argv, std::ostream& out, 
     if (fileOption == replay) {
         const ReplayReading reading = readReplayFile(file);
         if (!reading.error.empty()) {
-            err << programName << ": " << reading.error << '\n';
+            err << programName << ": " << shownText(reading.error) << '\n';
             return 2;
         }
         watchReplay(reading.replay);
@@ -164,6 +166,10 @@ std::optional<int> answer(int argc, const char* const* argv, std::ostream& out, 
 
 std::optional<int> answerCommandLine(int argc, const char* const* argv, std::ostream& out,
                                      std::ostream& err) {
+    // A write past the user's file-size limit, of the answer here or of a
+    // kept file later in the game, fails with EFBIG and is reported as any
+    // failed write is, instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The last failed write, whether while answering or at the flush, is what
     // leaves errno set.
     errno = 0;

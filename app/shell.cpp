@@ -10,6 +10,7 @@
 #include "game/process_state.h"
 #include "game/settings.h"
 #include "physics/scene.h"
+#include "platform/shown_text.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ constexpr int windowIconSide = 64;  // pixels
 constexpr int firstWindowSide = 400;
 
 int failStart(const char* what, const Platform& platform) {
-    std::cerr << "Quindle Golf: " << what << ": " << platform.lastError() << '\n';
+    std::cerr << "Quindle Golf: " << what << ": " << shownText(platform.lastError()) << '\n';
     return 1;
 }
 
@@ -71,7 +72,7 @@ void keepWindowSettings() {
     }
     const std::string why = writeSettings(file, settings);
     if (!why.empty()) {
-        std::cerr << "Quindle Golf: cannot keep the window's size: " << why << '\n';
+        std::cerr << "Quindle Golf: cannot keep the window's size: " << shownText(why) << '\n';
     }
 }
 
@@ -109,6 +110,28 @@ int waitTimeout(const Stillness& game, std::int64_t quietTicks) {
         timeout = timeout < 0 ? untilRest : std::min(timeout, untilRest);
     }
     return timeout;
+}
+
+// The wait of a still game for its event, which also lets the game rest once
+// it has been quiet (still, with no event taken) for the rest time: from the
+// counter reading quietSince, which the wait starts when it is negative.
+bool waitForEvent(Platform& platform, Game& game, const Stillness& stillness,
+                  std::int64_t& quietSince, Event& event) {
+    if (quietSince < 0) {
+        quietSince = platform.counter();
+    }
+    const bool taken =
+        platform.waitEvent(event, waitTimeout(stillness, platform.counter() - quietSince));
+    if (taken) {
+        quietSince = -1;
+    } else if (stillness.mayRest &&
+               platform.counter() - quietSince >= counterFrequency * restAfterMilliseconds / 1000) {
+        // A game that cannot rest yet (a sound still plays) is asked again
+        // after as long.
+        game.rest();
+        quietSince = platform.counter();
+    }
+    return taken;
 }
 
 }  // namespace
@@ -152,6 +175,8 @@ int runShell(Platform& platform, Game& game) {
     // The counter reading since which the game has been still with no event
     // taken; negative while it is not.
     std::int64_t quietSince = -1;
+    // The first frame is due at once: nothing is on screen to pace it from.
+    bool firstFrame = true;
     for (;;) {
         // While nothing can change, the iteration waits for its event; the
         // frame that follows paces as ever, so after a long wait it comes at
@@ -161,21 +186,9 @@ int runShell(Platform& platform, Game& game) {
         const bool waits = mayWait(stillness);
         if (!waits) {
             quietSince = -1;
-        } else if (quietSince < 0) {
-            quietSince = platform.counter();
         }
-        const bool taken =
-            waits ? platform.waitEvent(event, waitTimeout(stillness, platform.counter() - quietSince))
-                  : platform.peekEvent(event);
-        if (taken) {
-            quietSince = -1;
-        } else if (waits && stillness.mayRest &&
-                   platform.counter() - quietSince >= counterFrequency * restAfterMilliseconds / 1000) {
-            // A game that cannot rest yet (a sound still plays) is asked
-            // again after as long.
-            game.rest();
-            quietSince = platform.counter();
-        }
+        const bool taken = waits ? waitForEvent(platform, game, stillness, quietSince, event)
+                                 : platform.peekEvent(event);
         if (taken && event.message == Message::Quit) {
             return static_cast<int>(event.wParam);
         }
@@ -187,7 +200,12 @@ int runShell(Platform& platform, Game& game) {
             platform.dispatchEvent(event);
         }
         const bool movedBefore = ballMoving;
-        paceFrame(framesPerSecond);
+        if (firstFrame) {
+            lastFrameCounter = platform.counter();
+            firstFrame = false;
+        } else {
+            paceFrame(framesPerSecond);
+        }
         game.frame(scene);
         // An event taken while the ball moved, in the frame that finds it at
         // rest too, was sent while it moved.

@@ -1,10 +1,10 @@
 #include <iostream>
 
 #include "app/command_line.h"
-#include "game/process_state.h"
 #include "app/shell.h"
 #include "game/golf_game.h"
 #include "game/overlay.h"
+#include "game/process_state.h"
 #include "game/sounds.h"
 #include "platform/sdl_platform.h"
 #include "platform/sdl_sound_player.h"
@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         return *status;
     }
     SdlPlatform platform;
-    TtfTextRenderer text(TtfTextRenderer::findFont("sans-serif"));
+    TtfTextRenderer text("sans-serif", TtfTextRenderer::inBackground);
     useTextRenderer(&text);
     SdlSoundPlayer sound(soundNames());
     useSoundPlayer(&sound);

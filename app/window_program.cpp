@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/data_file.h"
+#include "platform/shown_text.h"
 
 std::string windowProgramPath(const std::string& commandFolder) {
     const std::filesystem::path folder(commandFolder);
@@ -28,7 +29,7 @@ int startWindowProgram(char** argv, std::ostream& err) {
     }
     const std::string program = windowProgramPath(folder);
     execv(program.c_str(), argv);
-    err << "quindle-golf: cannot start the game's window program " << program << ": "
+    err << "quindle-golf: cannot start the game's window program " << shownText(program) << ": "
         << std::strerror(errno) << '\n';
     return 1;
 }

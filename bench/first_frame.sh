@@ -7,7 +7,7 @@
 # kept across the runs, filled by a first run not counted) and cold (a new,
 # empty folder at every run). Prints each program's median, lowest and
 # highest in milliseconds.
-#   bench/first_frame.sh BENCH_BUILD GAME... [-- RUNS]
+#   bench/first_frame.sh BENCH_PROGRAMS GAME... [-- RUNS]   (BENCH_PROGRAMS: build/bench/bench)
 set -euo pipefail
 
 # shellcheck source=scripts/lib/xvfb.sh

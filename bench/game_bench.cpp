@@ -20,6 +20,7 @@
 #include "game/frame_sequence.h"
 #include "game/game_setup.h"
 #include "game/overlay.h"
+#include "game/picture.h"
 #include "game/player_input.h"
 #include "game/process_state.h"
 #include "game/stroke_preview.h"
@@ -264,9 +265,9 @@ Vector3 longestStrokeFrom(Scene& scene, const Ball& resting) {
     return longest;
 }
 
-// The preview of the longest stroke on the course (a full one from the top
-// of the slope, where a ball dropped at (7, 3.5, 0) rests): its flight frame
-// by frame, with the frames it took.
+// The preview of the longest stroke on the course (a full one from high on
+// the slope below the bowl, where a ball dropped at (5.25, 3.5, 1.25) rests):
+// its flight frame by frame, with the frames it took.
 void previewOfTheLongestStroke(benchmark::State& state) {
     Scene* scene = gameAtTheTee();
     if (scene == nullptr) {
@@ -274,7 +275,7 @@ void previewOfTheLongestStroke(benchmark::State& state) {
         return;
     }
     Ball resting;
-    restWhereDropped(*scene, resting, Vector3(7, 3.5, 0));
+    restWhereDropped(*scene, resting, Vector3(5.25, 3.5, 1.25));
     const Vector3 stroke = longestStrokeFrom(*scene, resting);
     std::size_t frames = 0;
     for (auto _ : state) {

@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/shown_text.h"
+
 namespace {
 
 constexpr std::size_t fileHeaderSize = 14;
@@ -51,7 +53,8 @@ BitmapInfoHeader decodeInfoHeader(const unsigned char* bytes) {
 }
 
 PixelBuffer refuse(const char* fileName, const std::string& reason) {
-    std::fprintf(stderr, "%s: picture not used: %s\n", fileName, reason.c_str());
+    std::fprintf(stderr, "%s: picture not used: %s\n", shownText(fileName).c_str(),
+                 reason.c_str());
     return PixelBuffer();
 }
 

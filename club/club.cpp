@@ -50,7 +50,6 @@ Club::Club(Vector3 position)
       imageHeader(),
       pixels(),
       textureLoaded(false) {
-    pixels = readBitmap(findDataFile("club.bmp").c_str(), &imageHeader);
     glGenTextures(1, &texture);
     quadric = gluNewQuadric();
     gluQuadricTexture(quadric, GL_TRUE);
@@ -93,6 +92,9 @@ void Club::draw() {
 // object, which the model's list binds. Uploading the picture in every frame
 // cost an 8192 x 8192 picture the frame rate.
 void Club::loadTexture() {
+    // Read here, not when the club is made: the global club is made in
+    // every process of the game, the one that only checks a replay too.
+    pixels = readBitmap(findDataFile("club.bmp").c_str(), &imageHeader);
     if (texture == 0) {
         // The club was built before the rendering context existed.
         glGenTextures(1, &texture);

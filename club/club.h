@@ -20,9 +20,9 @@ double swungAngle(double angle, double degrees);
 // its drawing (a textured shaft and a grey head). Angles are in degrees.
 class Club {
 public:
-    // Aim angle 0, swing angle and previous swing angle 26. Reads the club's
-    // picture, "club.bmp", from the working directory or else from the
-    // game's data folder (findDataFile); without a usable one the shaft is
+    // Aim angle 0, swing angle and previous swing angle 26. The club's
+    // picture, "club.bmp", is read from the game's data folder
+    // (findDataFile) at the first draw; without a usable one the shaft is
     // drawn white.
     explicit Club(Vector3 position);
     ~Club();
@@ -30,8 +30,8 @@ public:
     Club& operator=(const Club&) = delete;
 
     // Applies the placement for the current angles and calls the model's
-    // display list; the first draw uploads the picture into the club's
-    // texture and compiles the list, both for the context current then.
+    // display list; the first draw reads the picture, uploads it into the
+    // club's texture and compiles the list, both for the context current then.
     // Leaves the placement on the model-view matrix, texturing disabled and
     // the club's texture bound.
     void draw();
@@ -79,6 +79,6 @@ private:
     unsigned texture;
     GLUquadric* quadric;
     BitmapInfoHeader imageHeader;
-    PixelBuffer pixels;  // empty when "club.bmp" gave no picture, and once uploaded
+    PixelBuffer pixels;  // empty until the first draw reads "club.bmp", and once uploaded
     bool textureLoaded;
 };

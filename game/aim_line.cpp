@@ -5,7 +5,7 @@
 
 #include <GL/gl.h>
 
-#include "game/player_input.h"
+#include "game/stroke.h"
 #include "physics/course_element.h"
 
 namespace {

@@ -59,6 +59,9 @@ void reAim(const CourseElement& restingBall) {
     camera.setEye(eye.x, eye.y, eye.z);
     const Vector3 target = restingBall.position();
     camera.setTarget(target.x, target.y, target.z);
+    // The first arrow after the stop turns the view by one step from here,
+    // not from the angle the last orbit left.
+    camera.orbitFromEye();
 
     club.setPosition(restingBall.position());
     club.reset();

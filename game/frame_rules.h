@@ -61,8 +61,8 @@ bool atRest(double speed);
 Motion applyMotionRule(BallMover& ballMover, bool& moving);
 
 // The re-aim of the frame that finds the ball just stopped: the camera 5 units
-// behind the ball on the line from the hole, keeping its height; the club
-// reset at the ball and aimed at the hole.
+// behind the ball on the line from the hole, keeping its height, its orbit
+// starting from there; the club reset at the ball and aimed at the hole.
 void reAim(const CourseElement& restingBall);
 
 // The win rule, tested in every frame after the motion rule: the ball rests

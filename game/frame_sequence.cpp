@@ -6,13 +6,14 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "course/start_point.h"
 #include "game/aim_line.h"
+#include "game/flag.h"
 #include "game/overlay.h"
 #include "game/picture.h"
+#include "game/player_input.h"
 #include "game/process_state.h"
 #include "game/replay.h"
-#include "game/scorecard.h"
+#include "game/round.h"
 #include "game/sounds.h"
 #include "game/stroke_preview.h"
 #include "physics/ball_mover.h"
@@ -20,32 +21,10 @@
 
 namespace {
 
-// The picture on screen; none when the window must be drawn again whatever
-// the state (at start, after the window system lost it, after a win box).
-std::optional<Picture> shownPicture;
-
-// The one rule of whether a frame draws.
-bool needsDrawing(const Picture& picture) {
-    return !shownPicture || *shownPicture != picture;
-}
-
-// The part of the window the next frame draws and presents, or nothing for
-// the whole of it. Only where the platform presents boxes does the window keep
-// the rest of the last picture; elsewhere each frame is drawn whole.
-std::optional<PixelBox> boxToDraw(const Picture& picture) {
-    if (!shownPicture || !platform().presentsBoxes()) {
-        return std::nullopt;
-    }
-    const PixelBox box = changedBox(*shownPicture, picture);
-    if (box == wholeBox(picture)) {
-        return std::nullopt;
-    }
-    return box;
-}
-
-// The whole picture: the club and its aim line or the next stroke's path
-// while the ball rests, and the text over the scene. Within a box, everything is drawn as for the whole
-// window, and the scissor keeps the pixels outside it as they were.
+// The whole picture: the course, the cup and its flag, the club and its aim
+// line or the next stroke's path while the ball rests, and the text over the
+// scene. Within a box, everything is drawn as for the whole window, and the
+// scissor keeps the pixels outside it as they were.
 void drawPicture(Scene& scene, const Picture& picture, const std::optional<PixelBox>& box) {
     if (box) {
         if (box->empty()) {
@@ -65,6 +44,7 @@ void drawPicture(Scene& scene, const Picture& picture, const std::optional<Pixel
         element->draw();
     }
     hole.draw();
+    drawFlag(hole.position(), eye);
     if (picture.clubShown) {
         if (picture.previewShown) {
             drawStrokePreview(picture.preview);
@@ -79,19 +59,6 @@ void drawPicture(Scene& scene, const Picture& picture, const std::optional<Pixel
     }
 }
 
-// A frame that drew a box presents only that box, and nothing when the box is
-// empty: what the window shows is then the picture already.
-void present(const Picture& picture, const std::optional<PixelBox>& box) {
-    if (!box) {
-        glFlush();
-        platform().swapBuffers(deviceContext);
-    } else if (!box->empty()) {
-        glFlush();
-        platform().presentBox(deviceContext, *box);
-    }
-    shownPicture = picture;
-}
-
 // What a frame drew, to present once its rules are done.
 struct Drawn {
     Picture picture;
@@ -103,7 +70,6 @@ struct Drawn {
 // send-back rule can take it away: the stop's and the win's sounds, the win,
 // and the drawing.
 Drawn showBall(Scene& scene, const FrameRules& found, std::int64_t now) {
-    CourseElement& ballElement = *scene.front();
     if (found.motion == Motion::justStopped) {
         soundRest();
     }
@@ -114,18 +80,13 @@ Drawn showBall(Scene& scene, const FrameRules& found, std::int64_t now) {
     if (won) {
         // The frame that shows the ball on the cup shows the result over the
         // scene, with the scorecard already counting the new best.
-        const int bestBefore = bestRound();
-        const RoundResult result = finishRound();
-        showBanner(result.banner);
-        winBox = result.box;
-        const int strokes = strokesThisRound();
-        soundWin(bestRound() == strokes && (bestBefore == 0 || strokes < bestBefore));
+        winBox = finishRound().box;
     } else if (found.holed && found.motion == Motion::justStopped) {
         // A watched replay's win sounds once, as a win, never as a new best;
         // the ball then rests on the cup for a while.
         soundWin(false);
     }
-    Drawn drawn{currentPicture(scene, ballMoving, now), std::nullopt, false};
+    Drawn drawn{currentPicture(scene, ballMoving, watchingReplay(), now), std::nullopt, false};
     // Asked last, just before the drawing: a window the window system has
     // just made too large is put back, and this frame neither draws nor
     // presents. The picture on screen stays unchanged, so a later frame draws.
@@ -141,26 +102,18 @@ Drawn showBall(Scene& scene, const FrameRules& found, std::int64_t now) {
         // The player sees where the ball stopped before the box covers part
         // of the window, which is drawn again afterwards.
         if (drawn.toPresent) {
-            present(drawn.picture, drawn.box);
+            presentPicture(drawn.picture, drawn.box);
             drawn.toPresent = false;
         }
         // Once per win: the new round takes the ball off the hole at once,
         // and it drops and settles as at start-up, which re-aims.
         platform().messageBox(winBox, "Winner");
-        showBanner("");
-        startNewRound();
-        ballElement.setPosition(startPoint);
-        ballElement.setVelocity(startVelocity);
-        redrawWindow();
+        startNewRound(rememberedInputs());
     }
     return drawn;
 }
 
 }  // namespace
-
-void redrawWindow() {
-    shownPicture.reset();
-}
 
 Stillness gameIsStill(Scene& scene) {
     const CourseElement& ballElement = *scene.front();
@@ -168,7 +121,8 @@ Stillness gameIsStill(Scene& scene) {
     // had the win and send-back rules applied by the frame that drew it.
     const std::int64_t now = platform().counter();
     const bool still = atRest(ballElement.velocity().length()) && !ballMoving &&
-                       !watchingReplay() && !needsDrawing(currentPicture(scene, ballMoving, now));
+                       !watchingReplay() &&
+                       !needsDrawing(currentPicture(scene, ballMoving, false, now));
     const std::int64_t changeDue = nextOverlayChange(now);
     return Stillness{still, changeDue >= 0 ? changeDue - now : -1};
 }
@@ -180,11 +134,11 @@ bool runFrame(Scene& scene) {
     const Vector3 velocityBefore = ballElement.velocity();
     Vector3 velocityAfter = velocityBefore;
     std::optional<Drawn> drawn;
-    const FrameRules rules = playFrameRules(
-        {scene, ballElement, *mover, ballMoving, true}, [&](const FrameRules& found) {
-            velocityAfter = ballElement.velocity();
-            drawn = showBall(scene, found, now);
-        });
+    const FrameRules rules = playFrameRules({scene, ballElement, *mover, ballMoving, true},
+                                            [&](const FrameRules& found) {
+                                                velocityAfter = ballElement.velocity();
+                                                drawn = showBall(scene, found, now);
+                                            });
 
     // The notice shows from the next frame, which finds the ball just stopped
     // at the start point.
@@ -197,7 +151,7 @@ bool runFrame(Scene& scene) {
     }
 
     if (drawn->toPresent) {
-        present(drawn->picture, drawn->box);
+        presentPicture(drawn->picture, drawn->box);
     }
     // The replay's next input as the shell delivers one: after the frame,
     // while the ball rests.

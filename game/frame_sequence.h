@@ -13,10 +13,6 @@ class Scene;
 // A win presents the ball on the hole before the box appears.
 bool runFrame(Scene& scene);
 
-// The window system lost the picture on screen (the window was exposed,
-// shown or restored): the next frame draws it again.
-void redrawWindow();
-
 // Whether a frame now would change nothing: the ball rests, its stop has been
 // handled, and the window shows the picture of the current state; and when
 // the picture next changes with time alone (a notice or the help hint

@@ -7,10 +7,10 @@
 
 #include "course/course_table.h"
 #include "course/start_point.h"
-#include "game/frame_sequence.h"
 #include "game/overlay.h"
+#include "game/picture.h"
 #include "game/process_state.h"
-#include "game/scorecard.h"
+#include "game/round.h"
 #include "game/sounds.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
@@ -55,7 +55,7 @@ int setupGame(Scene& scene) {
         return 1;
     }
     lastFrameCounter = platform().counter();
-    startScorecard();
+    startFirstRound();
     startOverlay(lastFrameCounter);
     startSound();
     return reportGlError(glGetError());

@@ -1,13 +1,96 @@
 #include "game/golf_game.h"
 
+#include "game/best_round.h"
 #include "game/frame_sequence.h"
 #include "game/game_setup.h"
+#include "game/overlay.h"
+#include "game/picture.h"
 #include "game/player_input.h"
 #include "game/process_state.h"
+#include "game/recording.h"
 #include "game/replay.h"
+#include "game/settings.h"
 #include "game/sounds.h"
+#include "game/state_files.h"
+
+namespace {
+
+// How the game takes the player's input in one of its modes.
+struct Mode {
+    void (*key)(Message message, std::uint64_t virtualKey);
+    void (*mouse)(Message message, int x, int y);
+    // Escape went down: whether the game quits now.
+    bool (*escape)();
+    // The player's events reach the game while the ball moves.
+    bool takesEventsWhileMoving;
+};
+
+// A round played: every input is recorded; V and M, which act on release as
+// the other keys do, are the player's and not the round's: recorded with the
+// rest, so that the keys' state replays alike, but a replay of them neither
+// watches nor mutes. Then the handlers.
+void playKey(Message message, std::uint64_t virtualKey) {
+    if (isRecordable(message)) {
+        record({message, virtualKey, 0, 0});
+    }
+    if (releaseActs(message)) {
+        if (virtualKey == VirtualKey::v) {
+            watchBestRound(platform().counter());
+        } else if (virtualKey == VirtualKey::m) {
+            toggleSoundMuted();
+            noticeSound(!soundMuted(), platform().counter());
+        }
+    }
+    onKey(message, virtualKey);
+}
+
+void playMouse(Message message, int x, int y) {
+    if (isRecordable(message)) {
+        record({message, 0, x, y});
+    }
+    onMouse(message, x, y);
+}
+
+// Escape quits at once before the first stroke, and otherwise when pressed
+// again within a moment.
+bool playEscape() {
+    return onEscape(platform().counter());
+}
+
+// A replay watched: a key going down or a button press stops it and reaches
+// nothing else; the other inputs are ignored, and Escape only stops it.
+void watchKey(Message message, std::uint64_t) {
+    if (message == Message::KeyDown) {
+        stopReplay();
+    }
+}
+
+void watchMouse(Message message, int, int) {
+    if (message == Message::LeftButtonDown || message == Message::RightButtonDown) {
+        stopReplay();
+    }
+}
+
+bool watchEscape() {
+    stopReplay();
+    return false;
+}
+
+constexpr Mode playing{playKey, playMouse, playEscape, false};
+constexpr Mode watching{watchKey, watchMouse, watchEscape, true};
+
+const Mode& mode() {
+    return watchingReplay() ? watching : playing;
+}
+
+}  // namespace
 
 int GolfGame::setup(Scene& scene) {
+    // What a game killed while it kept its files left behind.
+    for (const std::string& file :
+         {bestRoundFile(), bestReplayFile(), lastReplayFile(), settingsFile()}) {
+        removeLeftTemporaries(file);
+    }
     return setupGame(scene);
 }
 
@@ -16,11 +99,11 @@ bool GolfGame::frame(Scene& scene) {
 }
 
 void GolfGame::key(Message message, std::uint64_t virtualKey) {
-    receiveKey(message, virtualKey);
+    mode().key(message, virtualKey);
 }
 
 void GolfGame::mouse(Message message, int x, int y) {
-    receiveMouse(message, x, y);
+    mode().mouse(message, x, y);
 }
 
 Stillness GolfGame::still(Scene& scene) {
@@ -38,13 +121,9 @@ void GolfGame::repaint() {
 }
 
 bool GolfGame::takesEventsWhileMoving() {
-    return watchingReplay();
+    return mode().takesEventsWhileMoving;
 }
 
 bool GolfGame::escape() {
-    if (watchingReplay()) {
-        stopReplay();
-        return false;
-    }
-    return onEscape(platform().counter());
+    return mode().escape();
 }

@@ -1,12 +1,14 @@
 #include "game/overlay.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
+#include <initializer_list>
 
 #include <GL/gl.h>
 
 #include "game/process_state.h"
-#include "game/replay.h"
 #include "game/scorecard.h"
 #include "physics/ball.h"
 #include "platform/text_renderer.h"
@@ -37,6 +39,7 @@ const char* const helpLines[] = {
     "Mouse: press and move up or down, the same.",
     "Gamepad: D-pad, A down, Y up, Start: help",
     "Rest the ball on the black cup to win.",
+    "Distances are in metres: the course is 8 long.",
     "P: show or hide the next stroke's path",
     "R: start again   V: watch your best round",
     "M: sound off or on   F11: fullscreen",
@@ -51,13 +54,22 @@ constexpr int sidePerTextSize = 27;
 constexpr int smallestTextSize = 13;
 constexpr int largestTextSize = 40;
 
-// The backing behind each box of text.
-constexpr float backingGrey = 0.0f;
+// The backing behind each box of text, and how much of it and of the text
+// a faint box keeps. A touch of blue keeps the letters' edges from ever
+// taking the grey of the club's head, which nothing else on the course has.
+constexpr float backingBlue = 0.1f;
 constexpr float backingOpacity = 0.6f;
+constexpr float faintOpacity = 0.45f;
+
+// What a place costs a box: on a box placed before it, it is never chosen
+// while another place is free; on a point to keep clear, only when every
+// place covers one; each point of the path it covers counts a little.
+constexpr int overlapCost = 10000;
+constexpr int keepClearCost = 100;
 
 TextRenderer* textRenderer = nullptr;
 std::int64_t runStart = 0;
-bool helpShown = false;
+bool helpUp = false;
 std::string noticeText;
 std::int64_t noticeRaised = 0;
 double noticeSeconds = 0;
@@ -77,7 +89,7 @@ bool textShown() {
 }
 
 bool hintUp(std::int64_t now) {
-    return !helpShown && now - runStart < ticks(hintSeconds);
+    return !helpUp && now - runStart < ticks(hintSeconds);
 }
 
 // One line of text as a texture, made again only when its text or size changes.
@@ -85,9 +97,9 @@ struct Label {
     std::string text;
     int size = 0;
     GLuint texture = 0;
-    int width = 0;   // pixels; 0 when there is nothing to draw
-    int height = 0;  // pixels
-    float right = 0;   // texture coordinates of the text's far corner
+    int width = 0;    // pixels; 0 when there is nothing to draw
+    int height = 0;   // pixels
+    float right = 0;  // texture coordinates of the text's far corner
     float bottom = 0;
 };
 
@@ -109,7 +121,7 @@ enum Slot : std::size_t {
     hintSlot = 5,
     helpSlot = 6,
     previewSlot = helpSlot + helpLineCount,
-    previewLineCount = 3,
+    previewLineCount = 4,
     slotCount = previewSlot + previewLineCount,
 };
 std::vector<Label> labels(slotCount);
@@ -190,16 +202,19 @@ void rectangle(int left, int top, int right, int bottom, float s = 1, float t = 
     glEnd();
 }
 
-void drawBox(const Box& box, int left, int top) {
+void drawBox(const Box& box, const TextBox& place) {
     if (box.empty()) {
         return;
     }
+    const int left = place.left;
+    const int top = place.top;
+    const float opacity = place.faint ? faintOpacity : 1.0f;
     glDisable(GL_TEXTURE_2D);
-    glColor4f(backingGrey, backingGrey, backingGrey, backingOpacity);
+    glColor4f(0, 0, backingBlue, backingOpacity * opacity);
     rectangle(left, top, left + box.width(), top + box.height());
 
     glEnable(GL_TEXTURE_2D);
-    glColor4f(1, 1, 1, 1);
+    glColor4f(1, 1, 1, opacity);
     int y = top + box.padding;
     for (const Label* line : box.lines) {
         if (line->width > 0) {
@@ -215,11 +230,192 @@ void drawBox(const Box& box, int left, int top) {
 // pixels are smaller, so that the text keeps its size and gains sharpness.
 int textSize(int width, int height) {
     const double scale = platform().pixelScale();
-    const auto scaled = [scale](int size) {
-        return static_cast<int>(std::lround(size * scale));
-    };
+    const auto scaled = [scale](int size) { return static_cast<int>(std::lround(size * scale)); };
     return std::clamp(std::min(width, height) / sidePerTextSize, scaled(smallestTextSize),
                       scaled(largestTextSize));
+}
+
+// A point lies under the box, or within pad pixels of its edge.
+bool covers(const TextBox& place, const ScreenPoint& point, int pad) {
+    return point.x >= place.left - pad && point.x <= place.left + place.width + pad &&
+           point.y >= place.top - pad && point.y <= place.top + place.height + pad;
+}
+
+bool overlap(const TextBox& a, const TextBox& b) {
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+}
+
+// Where a column of boxes may go: its box, and how the boxes line up in it.
+enum class Align { left, right, centre };
+struct Spot {
+    TextBox box;
+    Align align;
+};
+
+// Of the spots a column may take, the one that costs least, the first of
+// equals; faint when it covers a point to keep clear.
+Spot cheapestSpot(const std::vector<Spot>& spots, const OverlayPicture& picture,
+                  const std::vector<TextBox>& taken, int pad) {
+    Spot best = spots.front();
+    int bestCost = -1;
+    for (const Spot& spot : spots) {
+        int cost = 0;
+        for (const TextBox& other : taken) {
+            cost += overlap(spot.box, other) ? overlapCost : 0;
+        }
+        int covered = 0;
+        for (const ScreenPoint& point : picture.keepClear) {
+            covered += covers(spot.box, point, pad) ? 1 : 0;
+        }
+        cost += covered * keepClearCost;
+        for (const ScreenPoint& point : picture.path) {
+            cost += covers(spot.box, point, pad) ? 1 : 0;
+        }
+        if (bestCost < 0 || cost < bestCost) {
+            bestCost = cost;
+            best = spot;
+            best.box.faint = covered > 0;
+        }
+    }
+    return best;
+}
+
+// A box and where it goes.
+struct PlacedBox {
+    Box box;
+    TextBox place;
+};
+
+// Boxes stacked in a column, a gap apart, each as wide as its own lines.
+struct Column {
+    std::vector<Box> boxes;
+    int gap = 0;
+
+    int width() const {
+        int widest = 0;
+        for (const Box& box : boxes) {
+            widest = std::max(widest, box.width());
+        }
+        return widest;
+    }
+    int height() const {
+        int total = 0;
+        for (const Box& box : boxes) {
+            total += box.height() + (total > 0 ? gap : 0);
+        }
+        return total;
+    }
+    // The column at the spot of the given left or top, with its own size.
+    Spot at(int left, int top, Align align) const {
+        return Spot{{left, top, width(), height(), false}, align};
+    }
+    // Its boxes put in the spot.
+    void put(const Spot& spot, std::vector<PlacedBox>& placed) const {
+        const TextBox& column = spot.box;
+        int top = column.top;
+        for (const Box& box : boxes) {
+            const int left = spot.align == Align::left ? column.left
+                             : spot.align == Align::right
+                                 ? column.left + column.width - box.width()
+                                 : column.left + (column.width - box.width()) / 2;
+            placed.push_back({box, {left, top, box.width(), box.height(), column.faint}});
+            top += box.height() + gap;
+        }
+    }
+};
+
+// Where each box of the picture goes in a viewport of this size, in the
+// order they are drawn: the help last but for the hint, over the rest.
+std::vector<PlacedBox> layOut(const OverlayPicture& picture, int width, int height) {
+    const int size = textSize(width, height);
+    const int margin = size / 2;
+    // A point this near a box's edge is under it: the ball's and the cup's
+    // own size on screen, about.
+    const int pad = size;
+
+    Box scorecard{{}, margin};
+    for (std::size_t line = 0; line < picture.scorecard.size() && line < noticeSlot; ++line) {
+        scorecard.lines.push_back(&label(scorecardSlot + line, picture.scorecard[line], size));
+    }
+    // What the next stroke does, under the strokes it adds to.
+    Box preview{{}, margin};
+    for (std::size_t line = 0; line < picture.preview.size() && line < previewLineCount; ++line) {
+        preview.lines.push_back(&label(previewSlot + line, picture.preview[line], size));
+    }
+    Column card{{}, margin};
+    for (const Box& box : {scorecard, preview}) {
+        if (!box.empty()) {
+            card.boxes.push_back(box);
+        }
+    }
+    Column words{{}, margin};
+    if (!picture.banner.empty()) {
+        words.boxes.push_back(Box{{&label(bannerSlot, picture.banner, size)}, margin});
+    }
+    if (!picture.notice.empty()) {
+        words.boxes.push_back(Box{{&label(noticeSlot, picture.notice, size)}, margin});
+    }
+    Column hintLine{{}, margin};
+    if (picture.hint || picture.replay) {
+        hintLine.boxes.push_back(
+            Box{{&label(hintSlot, picture.replay ? replayBanner : hint, size)}, margin});
+    }
+
+    std::vector<TextBox> taken;
+    std::vector<PlacedBox> placed;
+    const auto place = [&](const Column& column, const std::vector<Spot>& spots) {
+        if (column.boxes.empty()) {
+            return;
+        }
+        const Spot chosen = cheapestSpot(spots, picture, taken, pad);
+        taken.push_back(chosen.box);
+        column.put(chosen, placed);
+    };
+    // Centred at the given heights, then in the corners from the top left.
+    const auto spots = [&](const Column& column, std::initializer_list<int> tops) {
+        std::vector<Spot> all;
+        for (const int top : tops) {
+            all.push_back(column.at((width - column.width()) / 2, top, Align::centre));
+        }
+        const int right = width - margin - column.width();
+        const int low = height - margin - column.height();
+        for (const Spot& corner :
+             {column.at(margin, margin, Align::left), column.at(right, margin, Align::right),
+              column.at(margin, low, Align::left), column.at(right, low, Align::right)}) {
+            all.push_back(corner);
+        }
+        return all;
+    };
+    place(card, spots(card, {}));
+    // Over the hint at the bottom, else at the bottom or the top, or a
+    // quarter of the way from either edge, else in a corner.
+    const int hintHeight = hintLine.height();
+    const int wordsHeight = words.height();
+    const int bottom = height - margin - wordsHeight;
+    place(words, spots(words, {bottom - hintHeight - margin, bottom, margin,
+                               height / 4 - wordsHeight / 2, 3 * height / 4 - wordsHeight / 2}));
+    const std::size_t hintAt = placed.size();
+    place(hintLine, spots(hintLine, {height - margin - hintHeight, margin}));
+
+    if (picture.help) {
+        Box help{{}, margin};
+        for (std::size_t line = 0; line < helpLineCount; ++line) {
+            help.lines.push_back(&label(helpSlot + line, helpLines[line], size));
+        }
+        placed.insert(placed.begin() + static_cast<std::ptrdiff_t>(hintAt),
+                      {help,
+                       {(width - help.width()) / 2, (height - help.height()) / 2, help.width(),
+                        help.height(), false}});
+    }
+    return placed;
+}
+
+// The viewport's width and height.
+std::array<int, 2> viewportSize() {
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    return {viewport[2], viewport[3]};
 }
 
 }  // namespace
@@ -227,7 +423,8 @@ int textSize(int width, int height) {
 bool OverlayPicture::operator==(const OverlayPicture& other) const {
     return scorecard == other.scorecard && preview == other.preview && notice == other.notice &&
            help == other.help && hint == other.hint && replay == other.replay &&
-           banner == other.banner && aimShown == other.aimShown && (!aimShown || aim == other.aim);
+           banner == other.banner && aimShown == other.aimShown &&
+           (!aimShown || aim == other.aim) && keepClear == other.keepClear && path == other.path;
 }
 
 void useTextRenderer(TextRenderer* renderer) {
@@ -236,7 +433,7 @@ void useTextRenderer(TextRenderer* renderer) {
 
 void startOverlay(std::int64_t now) {
     runStart = now;
-    helpShown = false;
+    helpUp = false;
     noticeText.clear();
     bannerText.clear();
     // The textures of an earlier run went with its OpenGL context.
@@ -244,7 +441,15 @@ void startOverlay(std::int64_t now) {
 }
 
 void toggleHelp() {
-    helpShown = !helpShown;
+    helpUp = !helpUp;
+}
+
+bool helpShown() {
+    return helpUp;
+}
+
+void showHelp(bool shown) {
+    helpUp = shown;
 }
 
 void raiseNotice(const char* text, double seconds, std::int64_t now) {
@@ -283,21 +488,21 @@ void showBanner(const std::string& text) {
     bannerText = text;
 }
 
-OverlayPicture overlayPicture(std::int64_t now, const StrokePreview* preview) {
+OverlayPicture overlayPicture(std::int64_t now, const StrokePreview* preview, bool replayWatched) {
     OverlayPicture picture;
     if (textShown()) {
         picture.scorecard = scorecardLines();
         // The help stands over the middle of the window and would cover the
         // preview's words half, leaving both unreadable.
-        if (preview != nullptr && !helpShown) {
+        if (preview != nullptr && !helpUp) {
             picture.preview = strokePreviewLines(*preview);
         }
         if (noticeUp(now)) {
             picture.notice = noticeText;
         }
-        picture.help = helpShown;
+        picture.help = helpUp;
         picture.hint = hintUp(now);
-        picture.replay = watchingReplay();
+        picture.replay = replayWatched;
         picture.banner = bannerText;
     }
     // The aim line goes with the club, which is drawn while the ball rests,
@@ -328,16 +533,25 @@ std::int64_t nextOverlayChange(std::int64_t now) {
     return next;
 }
 
+std::vector<TextBox> overlayBoxes(const OverlayPicture& picture) {
+    std::vector<TextBox> boxes;
+    if (!textShown()) {
+        return boxes;
+    }
+    const auto [width, height] = viewportSize();
+    for (const PlacedBox& placed : layOut(picture, width, height)) {
+        if (!placed.box.empty()) {
+            boxes.push_back(placed.place);
+        }
+    }
+    return boxes;
+}
+
 void drawOverlay(const OverlayPicture& picture) {
     if (!textShown()) {
         return;
     }
-    GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    const int width = viewport[2];
-    const int height = viewport[3];
-    const int size = textSize(width, height);
-    const int margin = size / 2;
+    const auto [width, height] = viewportSize();
 
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT |
                  GL_TRANSFORM_BIT);
@@ -353,44 +567,8 @@ void drawOverlay(const OverlayPicture& picture) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 
-    Box scorecard{{}, margin};
-    for (std::size_t line = 0; line < picture.scorecard.size() && line < noticeSlot; ++line) {
-        scorecard.lines.push_back(&label(scorecardSlot + line, picture.scorecard[line], size));
-    }
-    drawBox(scorecard, margin, margin);
-    int lineTop = 2 * margin + scorecard.height();
-
-    // What the next stroke does, under the strokes it adds to.
-    Box preview{{}, margin};
-    for (std::size_t line = 0; line < picture.preview.size() && line < previewLineCount; ++line) {
-        preview.lines.push_back(&label(previewSlot + line, picture.preview[line], size));
-    }
-    if (!preview.empty()) {
-        drawBox(preview, margin, lineTop);
-        lineTop += margin + preview.height();
-    }
-
-    // Below the scorecard and the preview, which a wide line would cover in a
-    // small window, and above the ball, which rests at the centre of the view.
-    if (!picture.banner.empty()) {
-        const Box banner{{&label(bannerSlot, picture.banner, size)}, margin};
-        drawBox(banner, (width - banner.width()) / 2, lineTop);
-        lineTop += banner.height() + margin;
-    }
-    if (!picture.notice.empty()) {
-        const Box notice{{&label(noticeSlot, picture.notice, size)}, margin};
-        drawBox(notice, (width - notice.width()) / 2, lineTop);
-    }
-    if (picture.help) {
-        Box help{{}, margin};
-        for (std::size_t line = 0; line < helpLineCount; ++line) {
-            help.lines.push_back(&label(helpSlot + line, helpLines[line], size));
-        }
-        drawBox(help, (width - help.width()) / 2, (height - help.height()) / 2);
-    }
-    if (picture.hint || picture.replay) {
-        const Box hintBox{{&label(hintSlot, picture.replay ? replayBanner : hint, size)}, margin};
-        drawBox(hintBox, (width - hintBox.width()) / 2, height - margin - hintBox.height());
+    for (const PlacedBox& placed : layOut(picture, width, height)) {
+        drawBox(placed.box, placed.place);
     }
 
     glMatrixMode(GL_PROJECTION);

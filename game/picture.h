@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "game/overlay.h"
 #include "game/stroke_preview.h"
@@ -44,8 +45,9 @@ bool operator!=(const Picture& a, const Picture& b);
 // club, the club shown unless the frame found the ball moving, then also the
 // next stroke's path unless it is hidden or the ball rests on the cup (the
 // round is over), the viewport and the projection of
-// the current OpenGL context, and the overlay at the counter reading.
-Picture currentPicture(Scene& scene, bool moving, std::int64_t now);
+// the current OpenGL context, and the overlay at the counter reading, which
+// says so while a replay is watched.
+Picture currentPicture(Scene& scene, bool moving, bool replayWatched, std::int64_t now);
 
 // The whole viewport of the picture.
 PixelBox wholeBox(const Picture& picture);
@@ -56,3 +58,23 @@ PixelBox wholeBox(const Picture& picture);
 // wider), within the viewport: empty when the ball is out of view at both.
 // Any other difference changes the whole viewport.
 PixelBox changedBox(const Picture& shown, const Picture& next);
+
+// The picture on screen.
+
+// The window system lost the picture on screen (the window was exposed,
+// shown or restored), or a box covered it: the next frame draws it again.
+void redrawWindow();
+
+// The one rule of whether a frame draws: the picture differs from the one on
+// screen, or there is none.
+bool needsDrawing(const Picture& picture);
+
+// The part of the window the next frame draws and presents, or nothing for
+// the whole of it. Only where the platform presents boxes does the window keep
+// the rest of the last picture; elsewhere each frame is drawn whole.
+std::optional<PixelBox> boxToDraw(const Picture& picture);
+
+// Presents what the frame drew: a box only that box, and nothing when the box
+// is empty (what the window shows is then the picture already). The picture
+// is then the one on screen.
+void presentPicture(const Picture& picture, const std::optional<PixelBox>& box);

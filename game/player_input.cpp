@@ -1,10 +1,9 @@
 #include "game/player_input.h"
 
-#include <cmath>
 
-#include "course/start_point.h"
 #include "game/overlay.h"
 #include "game/process_state.h"
+#include "game/round.h"
 #include "game/scorecard.h"
 #include "game/sounds.h"
 #include "game/stroke_preview.h"
@@ -17,10 +16,6 @@ constexpr double orbitStep = 0.01;
 // Factors of the camera's distance per up or down arrow release.
 constexpr double zoomIn = 0.98;
 constexpr double zoomOut = 1.02;
-// Turns the club's swing speed (degrees) into the stroke's speed.
-constexpr double speedFactor = 0.3;
-// The stroke's angle above the horizontal, radians.
-constexpr double loft = 0.785;
 
 struct PressPoint {
     int x;
@@ -54,13 +49,6 @@ void swingOrStrike(bool up) {
     }
 }
 
-// The round begins again from the tee, as a new round after a win does.
-void restartRound() {
-    startNewRound();
-    ball->setPosition(startPoint);
-    ball->setVelocity(startVelocity);
-}
-
 void actOnRelease(std::uint64_t virtualKey) {
     if (virtualKey == VirtualKey::left) {
         camera.orbit(orbitStep);
@@ -78,7 +66,8 @@ void actOnRelease(std::uint64_t virtualKey) {
                virtualKey == VirtualKey::space) {
         swingOrStrike(false);
     } else if (virtualKey == VirtualKey::r) {
-        restartRound();
+        // The round begins again from the tee, as a new round after a win does.
+        startNewRound(rememberedInputs());
     } else if (virtualKey == VirtualKey::f1 || virtualKey == VirtualKey::h) {
         toggleHelp();
     } else if (virtualKey == VirtualKey::p) {
@@ -93,36 +82,13 @@ void armedMove(int y) {
 
 }  // namespace
 
-// The stroke: along the club's aim, lofted, its speed from the swing step.
-Vector3 strikeVelocity(double swingSpeed) {
-    const double s = swingSpeed * speedFactor;
-    const double pi = std::acos(-1.0);
-    const double a = club.aimAngle() * pi / 180;
-    const double horizontal = std::cos(loft) * s;
-    return Vector3(std::sin(a) * horizontal, std::fabs(std::sin(loft) * s),
-                   std::cos(a) * horizontal);
-}
-
-NextStrike nextStrike() {
-    double angle = club.swingAngle();
-    NextStrike next{club.swingSpeed(), 0, false};
-    while (angle != strikeAngle) {
-        const double swung = swungAngle(angle, -swingStep);
-        next.swingSpeed = swung - angle;
-        angle = swung;
-        ++next.swingSteps;
-    }
-    next.fullStep = next.swingSpeed == -swingStep;
-    return next;
-}
-
 void onKey(Message message, std::uint64_t virtualKey) {
     if (message == Message::KeyDown) {
         keyDown = true;
     } else if (message == Message::KeyUp) {
         // Cleared first: a release that starts the round again starts its
         // recording with no key down.
-        const bool acts = keyDown;
+        const bool acts = releaseActs(message);
         keyDown = false;
         if (acts) {
             actOnRelease(virtualKey);
@@ -147,12 +113,27 @@ void onMouse(Message message, int x, int y) {
     }
 }
 
+bool releaseActs(Message message) {
+    return message == Message::KeyUp && keyDown;
+}
+
 bool onEscape(std::int64_t now) {
     if (strokesThisRound() == 0 || quitAsked(now)) {
         return true;
     }
     askToQuit(now);
     return false;
+}
+
+std::vector<RecordedInput> rememberedInputs() {
+    std::vector<RecordedInput> inputs;
+    if (keyDown) {
+        inputs.push_back({Message::KeyDown, 0, 0, 0});
+    }
+    if (dragging) {
+        inputs.push_back({Message::LeftButtonDown, 0, pressPoint.x, pressPoint.y});
+    }
+    return inputs;
 }
 
 PlayerInputState playerInputState() {

@@ -1,44 +1,36 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
-#include "math/vector3.h"
+#include "game/replay_file.h"
+#include "game/stroke.h"
 #include "platform/event.h"
 
-// Degrees the club swings per armed move.
-constexpr double swingStep = 10.0;
-// The bottom of the swing, degrees (the club's lowest): an armed move there
-// strikes instead.
-constexpr double strikeAngle = 6.0;
-
-// Keys act on release: left and right arrows orbit the view and turn the
-// club, up and down zoom, F1 and H show or hide the help. W and Page Up swing
-// the club one step up; S, Page Down and Space one step down; at the bottom
-// of the swing either strikes, as the mouse does. R starts the round again
-// from the tee: no strokes, the best kept, the ball dropped at the start.
+// Keys act on release (releaseActs): left and right arrows orbit the view and
+// turn the club, up and down zoom, F1 and H show or hide the help, P shows or
+// hides the next stroke's path. W and Page Up swing the club one step up; S,
+// Page Down and Space one step down; at the bottom of the swing either
+// strikes, as the mouse does. R starts the round again from the tee: no
+// strokes, the best kept, the ball dropped at the start. V (watch the best
+// round) and M (the sound on or off) are the router's (GolfGame::key): they
+// reach these handlers and do nothing here.
 void onKey(Message message, std::uint64_t virtualKey);
 
 // A left press followed by a move swings the club one step, or strikes the
 // ball when the club is at the bottom of its swing. A strike counts a stroke.
 void onMouse(Message message, int x, int y);
 
+// The one rule of keys acting on release: a key-up acts only when a key-down
+// came since the last key-up, so that a key pressed while the ball moved (its
+// key-down dropped) does nothing when it is released at rest.
+bool releaseActs(Message message);
+
 // Escape went down at this counter reading; returns whether the game quits.
 // With no stroke of the round played it quits at once; otherwise the first
 // asks for a second (a notice, for three seconds), and a second within that
 // time quits.
 bool onEscape(std::int64_t now);
-
-// The velocity, world units per second, that a strike gives the ball at the
-// club's aim for the given swing speed in degrees (negative at every strike).
-Vector3 strikeVelocity(double swingSpeed);
-
-// The strike that swinging the club only down from where it is now leads to.
-struct NextStrike {
-    double swingSpeed;  // degrees: -10 after a full step, -9 after the clamped one from the top
-    int swingSteps;     // press-and-moves before the one that strikes
-    bool fullStep;      // the last step is a whole swing step, not clamped at the bottom
-};
-NextStrike nextStrike();
 
 // What the handlers remember between events.
 struct PlayerInputState {
@@ -49,6 +41,10 @@ struct PlayerInputState {
 };
 
 PlayerInputState playerInputState();
+// The inputs that make fresh handlers remember what these remember now: a
+// key-down for a key still down, and the press that armed a swing. A new
+// round's recording starts with them.
+std::vector<RecordedInput> rememberedInputs();
 // Puts back what playerInputState gave: a replay watched in the middle of a
 // round gives the round back as it was.
 void restorePlayerInput(const PlayerInputState& state);

@@ -32,7 +32,8 @@ extern RenderContext renderContext;
 // setup, read by the shell's pacing.
 extern std::int64_t counterFrequency;
 // The counter reading at which the last frame wait ended: written by the
-// game setup (the start) and then by the shell's pacing after every wait.
+// game setup (the start), by the shell at the first frame, which does not
+// wait, and then by the shell's pacing after every wait.
 extern std::int64_t lastFrameCounter;
 // True while the ball moves: written only by the frame, set in every frame
 // that starts with the ball moving and cleared in the first that finds it at

@@ -5,18 +5,18 @@
 
 #include <unistd.h>
 
-#include "course/start_point.h"
-#include "game/frame_sequence.h"
-#include "game/game_setup.h"
+#include "game/frame_rules.h"
 #include "game/overlay.h"
+#include "game/picture.h"
 #include "game/player_input.h"
 #include "game/process_state.h"
+#include "game/round.h"
 #include "game/scorecard.h"
-#include "game/sounds.h"
-#include "game/state_files.h"
+#include "game/stroke_preview.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
 #include "physics/scene.h"
+#include "platform/shown_text.h"
 
 namespace {
 
@@ -28,10 +28,6 @@ constexpr int restPauseFrames = 60;
 constexpr int holedPauseFrames = 90;
 // A flight longer than this never ends: ten minutes of frames.
 constexpr long longestFlightFrames = 60L * 60 * 10;
-
-std::vector<RecordedInput> recording;
-// Past what a replay file may hold: the round is not kept.
-bool recordingFull = false;
 
 // What a replay watched in the middle of a round puts aside.
 struct PutAside {
@@ -47,6 +43,9 @@ struct PutAside {
     double clubPreviousSwing;
     int strokes;
     PlayerInputState input;
+    Recording recording;
+    bool help;
+    bool preview;
 };
 
 struct Watching {
@@ -60,25 +59,15 @@ struct Watching {
 std::optional<Replay> asked;
 std::optional<Watching> watching;
 
-void record(const RecordedInput& input) {
-    if (recordingFull) {
-        return;
-    }
-    if (recording.size() == mostReplayInputs) {
-        recordingFull = true;
-        recording.clear();
-        return;
-    }
-    recording.push_back(input);
-}
-
 PutAside putAside() {
     return {ball->position(),     ball->velocity(),
             ball->acceleration(), ball->resting,
             ballMoving,           camera,
             club.position(),      club.aimAngle(),
             club.swingAngle(),    club.previousSwingAngle(),
-            strokesThisRound(),   playerInputState()};
+            strokesThisRound(),   playerInputState(),
+            recording(),          helpShown(),
+            strokePreviewShown()};
 }
 
 void giveBack(const PutAside& aside) {
@@ -92,20 +81,22 @@ void giveBack(const PutAside& aside) {
     club.restoreAngles(aside.clubAim, aside.clubSwing, aside.clubPreviousSwing);
     resumeRound(aside.strokes);
     restorePlayerInput(aside.input);
+    restoreRecording(aside.recording);
+    showHelp(aside.help);
+    showStrokePreview(aside.preview);
     redrawWindow();
 }
 
 // A round as it starts: a new ball dropped from the start point, no strokes,
 // the handlers remembering nothing. A ball put there after a win may still
 // hold the rest flag of its stop on the hole, which only skips the contacts
-// of the first step, and the start point in the air touches nothing.
+// of the first step, and the start point in the air touches nothing. What
+// the round records is put aside with the player's round, or never kept.
 void startReplayedRound() {
     ball->resting = false;
-    ball->setPosition(startPoint);
-    ball->setVelocity(startVelocity);
     ballMoving = false;
-    resumeRound(0);
     resetPlayerInput();
+    startNewRound({});
 }
 
 // A recorded input to the handler that received it.
@@ -128,93 +119,19 @@ std::string strokesText(int strokes) {
 
 }  // namespace
 
-void startRecording() {
-    recording.clear();
-    recordingFull = false;
-    const PlayerInputState input = playerInputState();
-    if (input.keyDown) {
-        recording.push_back({Message::KeyDown, 0, 0, 0});
-    }
-    if (input.dragging) {
-        recording.push_back({Message::LeftButtonDown, 0, input.pressX, input.pressY});
-    }
-}
-
-void receiveKey(Message message, std::uint64_t virtualKey) {
-    if (watching) {
-        if (message == Message::KeyDown) {
-            stopReplay();
-        }
+void watchBestRound(std::int64_t now) {
+    const std::string file = bestReplayFile();
+    const ReplayReading best = readReplayFile(file);
+    if (best.error.empty()) {
+        watchReplay(best.replay);
         return;
     }
-    if (isRecordable(message)) {
-        record({message, virtualKey, 0, 0});
+    noticeNoReplay(now);
+    // No round won yet is no fault; a file that is there is named.
+    if (access(file.c_str(), F_OK) == 0) {
+        std::cerr << "Quindle Golf: cannot watch the best round: " << shownText(best.error)
+                  << '\n';
     }
-    // Like the other keys, V acts on release, and only after its key-down.
-    if (message == Message::KeyUp && virtualKey == VirtualKey::v && playerInputState().keyDown) {
-        const std::string file = bestReplayFile();
-        const ReplayReading best = readReplayFile(file);
-        if (best.error.empty()) {
-            watchReplay(best.replay);
-        } else {
-            noticeNoReplay(platform().counter());
-            // No round won yet is no fault; a file that is there is named.
-            if (access(file.c_str(), F_OK) == 0) {
-                std::cerr << "Quindle Golf: cannot watch the best round: " << best.error << '\n';
-            }
-        }
-    }
-    // M is the player's, not the round's: recorded with the rest, so that the
-    // keys' state replays alike, but a replay of it leaves the sound alone.
-    if (message == Message::KeyUp && virtualKey == VirtualKey::m && playerInputState().keyDown) {
-        toggleSoundMuted();
-        noticeSound(!soundMuted(), platform().counter());
-    }
-    onKey(message, virtualKey);
-}
-
-void receiveMouse(Message message, int x, int y) {
-    if (watching) {
-        if (message == Message::LeftButtonDown || message == Message::RightButtonDown) {
-            stopReplay();
-        }
-        return;
-    }
-    if (isRecordable(message)) {
-        record({message, 0, x, y});
-    }
-    onMouse(message, x, y);
-}
-
-const std::vector<RecordedInput>& recordedInputs() {
-    return recording;
-}
-
-std::string bestReplayFile() {
-    return stateFile("best-round.replay");
-}
-
-std::string lastReplayFile() {
-    return stateFile("last-round.replay");
-}
-
-std::string keepWonRound(int strokes, bool newBest) {
-    if (recordingFull) {
-        return "the round had more inputs than a replay file may hold";
-    }
-    const std::string text =
-        formatReplay(Replay{QUINDLE_VERSION, rulesVersion, recording, strokes});
-    if (text.size() > largestReplayFile) {
-        return "the round had more inputs than a replay file may hold";
-    }
-    std::string why = replaceStateFile(lastReplayFile(), text);
-    if (newBest) {
-        const std::string bestWhy = replaceStateFile(bestReplayFile(), text);
-        if (why.empty()) {
-            why = bestWhy;
-        }
-    }
-    return why;
 }
 
 void watchReplay(const Replay& replay) {
@@ -279,8 +196,6 @@ void feedWatchedReplay() {
 }
 
 void resetReplays() {
-    recording.clear();
-    recordingFull = false;
     asked.reset();
     watching.reset();
 }
@@ -290,11 +205,19 @@ ReplayCheck checkReplay(const Replay& replay, Scene& scene) {
     startReplayedRound();
     std::size_t next = 0;
     long flight = 0;
+    // Why the ball last went back to the tee, since it was last struck.
+    SendBack sentBack = SendBack::none;
     // The loop of the window, one iteration a frame: the frame's rules in
     // their order, then the next input if the ball rests after them.
     for (;;) {
-        if (playFrameRules({scene, ballElement, *mover, ballMoving, true}).holed) {
+        const FrameRules rules = playFrameRules({scene, ballElement, *mover, ballMoving, true});
+        if (rules.holed) {
             break;
+        }
+        // A ball is sent back in a frame that moved it, and stays so until
+        // the next strike moves it again.
+        if (rules.motion == Motion::moving) {
+            sentBack = rules.sentBack;
         }
         if (ballMoving) {
             if (++flight > longestFlightFrames) {
@@ -305,11 +228,18 @@ ReplayCheck checkReplay(const Replay& replay, Scene& scene) {
         }
         flight = 0;
         if (next == replay.inputs.size()) {
+            const std::string after = "does not hole: after all " + std::to_string(next) +
+                                      " inputs and " + strokesText(strokesThisRound());
+            // The point a ball sent back waits at is the drop above the tee.
+            if (sentBack != SendBack::none) {
+                return {1,
+                        after + " the ball went " +
+                            (sentBack == SendBack::hazard ? "into the water" : "off the course") +
+                            " and was sent back to the tee"};
+            }
             const Vector3 at = ballElement.position();
-            return {1, "does not hole: after all " + std::to_string(next) + " inputs and " +
-                           strokesText(strokesThisRound()) + " the ball rests at (" +
-                           std::to_string(at.x) + ", " + std::to_string(at.y) + ", " +
-                           std::to_string(at.z) + "), off the hole"};
+            return {1, after + " the ball rests at (" + std::to_string(at.x) + ", " +
+                           std::to_string(at.y) + ", " + std::to_string(at.z) + "), off the hole"};
         }
         deliver(replay.inputs[next++]);
     }
@@ -324,17 +254,4 @@ ReplayCheck checkReplay(const Replay& replay, Scene& scene) {
                        ", not the " + std::to_string(replay.strokes) + " claimed"};
     }
     return {0, "holed in " + strokesText(strokes) + " (par " + std::to_string(par) + ")"};
-}
-
-int verifyReplayFile(const std::string& path, std::ostream& out, std::ostream& err) {
-    const ReplayReading reading = readReplayFile(path);
-    if (!reading.error.empty()) {
-        err << "quindle-golf: " << reading.error << '\n';
-        return 2;
-    }
-    Scene scene;
-    setupCourse(scene);
-    const ReplayCheck check = checkReplay(reading.replay, scene);
-    out << check.message << '\n';
-    return check.status;
 }

@@ -1,58 +1,33 @@
 #pragma once
 
 #include <cstdint>
-#include <ostream>
 #include <string>
-#include <vector>
 
+#include "game/recording.h"
 #include "game/replay_file.h"
 #include "platform/event.h"
 
 class Scene;
 
-// Every round is recorded as the inputs that reach the game's handlers; a
-// won one is kept as a replay, which the window can play back and which
-// anyone can check without a window. The physics gives the same rest points
-// to the last bit for the same inputs, and input reaches the handlers only
-// while the ball rests, so the inputs alone make the round.
-
-// Recording.
-
-// A round starts (at setup and after a win): the recording holds only what
-// the handlers still remember from before it (a key still down, a press that
-// armed a swing), as the inputs that made them remember it.
-void startRecording();
-
-// The shell's key and mouse hooks: the game's handlers, onKey and onMouse,
-// with every input they receive recorded. While a replay is watched, a key
-// going down or a button press stops it instead and reaches no handler; the
-// other inputs are ignored. V released watches the best round.
-void receiveKey(Message message, std::uint64_t virtualKey);
-void receiveMouse(Message message, int x, int y);
-
-// The current round's inputs so far.
-const std::vector<RecordedInput>& recordedInputs();
-
-// $XDG_STATE_HOME/quindle-golf/best-round.replay and last-round.replay.
-std::string bestReplayFile();
-std::string lastReplayFile();
-
-// The round was won in the given strokes: it is kept as the last round, and
-// as the best round when it is the new best, each written as safely as the
-// best round's file. Returns why a file could not be written; empty when all
-// went well. A round whose recording grew past what a replay file may hold
-// is not kept.
-std::string keepWonRound(int strokes, bool newBest);
+// A won round kept as a replay (game/recording.h) can be played back in the
+// window and checked by anyone without a window.
 
 // Watching, in the window.
 
-// The replay plays from the next frame: the round is put aside, the ball
+// The replay plays from the next frame: the player's round is put aside (the
+// ball, the view, the club, the strokes, what the handlers remember, the
+// recording, the help and the preview shown or hidden), the ball
 // drops from the start point, each recorded input reaches the handlers at a
 // watching pace while the ball rests, and the flights go in real time. When
 // the ball is holed (after a moment on the hole), when the inputs run out,
 // or when a key or button goes down, the round put aside comes back as it
 // was.
 void watchReplay(const Replay& replay);
+
+// V: the best round kept as a replay plays from the next frame; without one,
+// a notice says so at this counter reading, and a file that is there but
+// cannot be read is named on standard error.
+void watchBestRound(std::int64_t now);
 
 // True from watchReplay until the round is given back.
 bool watchingReplay();
@@ -68,8 +43,8 @@ void beginAskedReplay();
 void replayHoled();
 void feedWatchedReplay();
 
-// Back to the start state: nothing recorded, no replay asked for or watched
-// (nothing is given back). The game never needs it; resetGameState calls it.
+// Back to the start state: no replay asked for or watched (nothing is given
+// back). The game never needs it; resetGameState calls it.
 void resetReplays();
 
 // Checking, without a window.
@@ -84,7 +59,3 @@ struct ReplayCheck {
     std::string message;
 };
 ReplayCheck checkReplay(const Replay& replay, Scene& scene);
-
-// --verify FILE: reads and checks the file, prints the answer to out, or a
-// file it cannot read to err with status 2.
-int verifyReplayFile(const std::string& path, std::ostream& out, std::ostream& err);

@@ -18,9 +18,8 @@ void resetScorecard();
 // The ball was struck. The hazard and the fall-off add nothing.
 void countStroke();
 
-// A new round, after a win or when the player starts again: no strokes, the
-// best kept, a new recording.
-void startNewRound();
+// A new round (game/round.h): no strokes, the best kept.
+void clearStrokes();
 
 int strokesThisRound();
 // The round's strokes put back: a replay watched in the middle of a round
@@ -29,20 +28,22 @@ void resumeRound(int strokes);
 // The fewest strokes of any won round that the file keeps; 0 when there is none.
 int bestRound();
 
-// What a won round shows: a line over the scene, then the win box's text.
-struct RoundResult {
-    std::string banner;  // "In the cup! 5 strokes (par 5) – a new best", or "– best 4"
-    std::string box;     // "You win!\n5 strokes (par 5). Best: 4."
+// What keeping a won round as the best did.
+struct BestKept {
+    int before = 0;  // the best before it, of the scorecard's and the file's; 0 for none
+    int better = 0;  // the best with it
+    std::string why;  // why the file could not take a new best; empty when it did or need not
 };
 
-// The round was won: the best round is updated and kept in its file, the
-// round is kept as a replay (a file that cannot be written is reported once
-// on standard error, and play goes on). The strokes stay on the scorecard until startNewRound.
-// A new best that the file cannot take is told in the banner ("– best 5, not
-// saved") and, with the reason, in the box ("Best: 5 (not saved: No space
-// left on device)"); the scorecard keeps the
-// best that the file holds, and the best round's replay stays as it was.
-RoundResult finishRound();
+// The round was won in its strokes: the best round is updated and written to
+// its file when it changed there (another run may have kept a better one
+// meanwhile). The scorecard keeps the best that the file holds: a new best
+// that the file cannot take is not shown as the best. The strokes stay on the
+// scorecard until clearStrokes.
+BestKept keepBestRound();
+
+// The best round's number, or a dash for 0, no round.
+std::string bestText(int fewest);
 
 // "Stroke N", "Par 5" and "Best M" (or "Best –").
 std::vector<std::string> scorecardLines();

@@ -6,6 +6,7 @@
 
 #include "game/settings.h"
 #include "physics/ball_mover.h"
+#include "platform/shown_text.h"
 #include "platform/sound_player.h"
 
 namespace {
@@ -99,7 +100,7 @@ void toggleSoundMuted() {
     const std::string why = writeSettings(file, settings);
     if (!why.empty() && !writeFailureReported) {
         writeFailureReported = true;
-        std::cerr << "Quindle Golf: cannot keep the sound off or on: " << why << '\n';
+        std::cerr << "Quindle Golf: cannot keep the sound off or on: " << shownText(why) << '\n';
     }
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/frame_sequence.h"
+#include "game/frame_rules.h"
 #include "math/vector3.h"
 
 class SoundPlayer;

@@ -1,16 +1,23 @@
 #include "game/state_files.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// What replaceStateFile adds to the file's name for its temporary file.
+constexpr const char* temporarySuffix = ".XXXXXX";
 
 bool isAbsolute(const char* path) {
     return path != nullptr && path[0] == '/';
@@ -161,26 +168,67 @@ std::string replaceStateFile(const std::string& file, const std::string& text) {
         return why;
     }
 
-    std::string temporary = file + ".XXXXXX";
+    std::string temporary = file + temporarySuffix;
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         return failure("cannot write in", folder);
     }
+    // Locked until it has its name, so that another game's start leaves it
+    // alone (see removeLeftTemporaries); the lock goes with the process.
+    flock(fd, LOCK_EX);
     const bool written = writeAll(fd, text);
     if (!written) {
         why = failure("cannot write", temporary);
     } else if (fsync(fd) != 0) {
         why = failure("cannot sync", temporary);
     }
-    if (close(fd) != 0 && why.empty()) {
-        why = failure("cannot write", temporary);
-    }
     if (why.empty() && rename(temporary.c_str(), file.c_str()) != 0) {
         why = failure("cannot replace", file);
     }
     if (!why.empty()) {
         unlink(temporary.c_str());
-        return why;
     }
-    return syncFolder(folder);
+    if (close(fd) != 0 && why.empty()) {
+        why = failure("cannot write", file);
+    }
+    return why.empty() ? syncFolder(folder) : why;
+}
+
+void removeLeftTemporaries(const std::string& file) {
+    const std::size_t slash = file.rfind('/');
+    if (file.empty() || slash == std::string::npos) {
+        return;
+    }
+    const std::string folder = file.substr(0, slash);
+    const std::string start = file.substr(slash + 1) + ".";
+    DIR* const entries = opendir(folder.c_str());
+    if (entries == nullptr) {
+        return;
+    }
+    // mkostemp's six letters and digits.
+    const auto madeByReplace = [&start](const std::string& name) {
+        const std::size_t letters = std::strlen(temporarySuffix) - 1;
+        return name.size() == start.size() + letters && name.compare(0, start.size(), start) == 0 &&
+               std::all_of(name.begin() + static_cast<std::ptrdiff_t>(start.size()), name.end(),
+                           [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+    };
+    while (const dirent* entry = readdir(entries)) {
+        const std::string name = entry->d_name;
+        if (!madeByReplace(name)) {
+            continue;
+        }
+        const std::string path = folder + "/" + name;
+        const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat status {};
+        // A file still locked is being written by a game that runs.
+        if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+            flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            unlink(path.c_str());
+        }
+        close(fd);
+    }
+    closedir(entries);
 }

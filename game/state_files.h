@@ -31,6 +31,11 @@ std::string readStateFile(const std::string& file, std::size_t limit);
 // failed, "what path: the system's reason" (see failureReason); empty on success.
 std::string replaceStateFile(const std::string& file, const std::string& text);
 
+// Removes the temporary files that replaceStateFile left beside the file
+// when its game was killed or crashed while writing: only names that it
+// makes, and only those that no running game is writing.
+void removeLeftTemporaries(const std::string& file);
+
 // The system's own reason ("No space left on device") at the end of a
 // failure that replaceStateFile returned, without the step and the path.
 std::string failureReason(const std::string& why);

@@ -8,8 +8,8 @@
 
 #include "game/aim_line.h"
 #include "game/frame_rules.h"
-#include "game/player_input.h"
 #include "game/process_state.h"
+#include "game/stroke.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
 #include "physics/scene.h"
@@ -46,8 +46,8 @@ bool sameStart(const Flown& flown, const Scene& scene, const Ball& restingBall,
 
 bool StrokePreview::operator==(const StrokePreview& other) const {
     return path == other.path && end == other.end && endPoint == other.endPoint &&
-           fromCup == other.fromCup && fullStroke == other.fullStroke &&
-           swingSteps == other.swingSteps;
+           fromCup == other.fromCup && startFromCup == other.startFromCup &&
+           fullStroke == other.fullStroke && swingSteps == other.swingSteps;
 }
 
 StrokePreview flyStroke(Scene& scene, const Ball& restingBall, Vector3 velocity) {
@@ -91,6 +91,8 @@ StrokePreview flyStroke(Scene& scene, const Ball& restingBall, Vector3 velocity)
     }
     const Vector3 cup = hole.position();
     preview.fromCup = std::hypot(preview.endPoint.x - cup.x, preview.endPoint.z - cup.z);
+    const Vector3 start = restingBall.position();
+    preview.startFromCup = std::hypot(start.x - cup.x, start.z - cup.z);
     return preview;
 }
 
@@ -120,11 +122,17 @@ bool strokePreviewShown() {
     return shown;
 }
 
+void showStrokePreview(bool shownNow) {
+    shown = shownNow;
+}
+
 std::vector<std::string> strokePreviewLines(const StrokePreview& preview) {
     std::vector<std::string> lines;
+    char text[64];
+    std::snprintf(text, sizeof text, "Cup %.1f away", preview.startFromCup);
+    lines.emplace_back(text);
     switch (preview.end) {
         case StrokeEnd::rest: {
-            char text[64];
             std::snprintf(text, sizeof text, "Rests %.1f from the cup", preview.fromCup);
             lines.emplace_back(text);
             break;

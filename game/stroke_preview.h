@@ -25,6 +25,8 @@ struct StrokePreview {
     Vector3 endPoint{0, 0, 0};
     // World units, along the ground, from the end to the middle of the cup.
     double fromCup = 0;
+    // The same from the resting ball, where the stroke starts.
+    double startFromCup = 0;
     // The strike's last swing step is a full one (speed 3.0), not the clamped
     // one from the top of the swing (2.7).
     bool fullStroke = true;
@@ -59,8 +61,11 @@ int strokePreviewFlights();
 // Shown at the start.
 void toggleStrokePreview();
 bool strokePreviewShown();
+// Shows the path or hides it: a watched replay gives the player's back.
+void showStrokePreview(bool shown);
 
-// What the stroke ends in, which strike it is, and the swing: a line each.
+// How far the cup is, what the stroke ends in, which strike it is, and the
+// swing: a line each.
 std::vector<std::string> strokePreviewLines(const StrokePreview& preview);
 
 // Draws the path with the scene's depth test, so that walls hide it, and a

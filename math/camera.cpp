@@ -32,6 +32,10 @@ void Camera::setUp(double x, double y, double z) {
     upVector = Vector3(x, y, z);
 }
 
+void Camera::orbitFromEye() {
+    angle = std::atan2(eyePoint.z - targetPoint.z, eyePoint.x - targetPoint.x);
+}
+
 void Camera::orbit(double delta) {
     angle = angle + delta;
     const double dx = eyePoint.x - targetPoint.x;

@@ -15,10 +15,15 @@ public:
     Vector3 up() const;
 
     // Replace a vector; the orbit angle is kept, so the first orbit after a
-    // setEye may make the view jump.
+    // setEye may make the view jump, unless orbitFromEye follows.
     void setEye(double x, double y, double z);
     void setTarget(double x, double y, double z);
     void setUp(double x, double y, double z);
+
+    // The orbit angle becomes the one at which the eye stands about the
+    // target now, so that the next orbit turns the view by its delta alone.
+    // Moves nothing; with the eye straight above the target the angle is 0.
+    void orbitFromEye();
 
     // Adds delta (radians) to the orbit angle and puts the eye at that angle
     // on its horizontal circle about the target: cosine to x, sine to z.

@@ -2,11 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <iostream>
 #include <thread>
+
+#include <dirent.h>
+#include <semaphore.h>
+#include <unistd.h>
 
 #include <GL/gl.h>
 #include <SDL.h>
@@ -730,11 +738,99 @@ void SdlPlatform::sleepTicks(std::int64_t ticks) {
         std::chrono::duration<double>(static_cast<double>(ticks) / static_cast<double>(frequency)));
 }
 
+namespace {
+
+// Posted by a termination signal that comes while a box is up, and by the
+// box's end.
+sem_t boxWatch;
+volatile std::sig_atomic_t terminatedDuringBox = 0;
+
+void onTerminationDuringBox(int) {
+    terminatedDuringBox = 1;
+    sem_post(&boxWatch);
+}
+
+// The processes that are copies of this program started by it, but not
+// another program: SDL shows its box in one and waits for it to end.
+void endBoxProcesses() {
+    char self[4096] = {};
+    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) {
+        return;
+    }
+    DIR* const processes = opendir("/proc");
+    if (processes == nullptr) {
+        return;
+    }
+    const pid_t us = getpid();
+    while (const dirent* entry = readdir(processes)) {
+        char* end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (pid <= 0 || *end != '\0') {
+            continue;
+        }
+        const std::string folder = std::string("/proc/") + entry->d_name;
+        std::ifstream statFile(folder + "/stat");
+        std::string stat;
+        std::getline(statFile, stat);
+        // The parent's id is the second field after the name in brackets,
+        // which may hold anything.
+        const std::size_t nameEnd = stat.rfind(')');
+        if (nameEnd == std::string::npos) {
+            continue;
+        }
+        char state = 0;
+        long parent = 0;
+        if (std::sscanf(stat.c_str() + nameEnd + 1, " %c %ld", &state, &parent) != 2 ||
+            parent != us) {
+            continue;
+        }
+        char program[4096] = {};
+        if (readlink((folder + "/exe").c_str(), program, sizeof program - 1) > 0 &&
+            std::strcmp(program, self) == 0) {
+            kill(static_cast<pid_t>(pid), SIGKILL);
+        }
+    }
+    closedir(processes);
+}
+
+}  // namespace
+
 void SdlPlatform::messageBox(const std::string& text, const std::string& caption) {
+    // SDL waits for its box whatever signal comes, and its own handler only
+    // queues a quit for later: while the box is up, a termination signal
+    // ends the box and is then a close request, as at any other time.
+    sem_init(&boxWatch, 0, 0);
+    terminatedDuringBox = 0;
+    struct sigaction during {};
+    during.sa_handler = onTerminationDuringBox;
+    sigemptyset(&during.sa_mask);
+    struct sigaction beforeTerm {};
+    struct sigaction beforeInt {};
+    sigaction(SIGTERM, &during, &beforeTerm);
+    sigaction(SIGINT, &during, &beforeInt);
+    std::thread watcher([] {
+        while (sem_wait(&boxWatch) != 0 && errno == EINTR) {
+        }
+        if (terminatedDuringBox != 0) {
+            endBoxProcesses();
+        }
+    });
     // A box of the game's window: the window manager keeps it over the
     // window and SDL centres it there.
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(),
-                                 window) != 0) {
+    const bool shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(),
+                                                text.c_str(), window) == 0;
+    if (terminatedDuringBox == 0) {
+        sem_post(&boxWatch);
+    }
+    watcher.join();
+    sigaction(SIGTERM, &beforeTerm, nullptr);
+    sigaction(SIGINT, &beforeInt, nullptr);
+    sem_destroy(&boxWatch);
+    if (terminatedDuringBox != 0) {
+        SDL_Event terminate{};
+        terminate.type = SDL_QUIT;
+        SDL_PushEvent(&terminate);
+    } else if (!shown) {
         std::cerr << caption << ": " << text << '\n';
     }
 }

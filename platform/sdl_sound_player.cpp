@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/data_file.h"
+#include "platform/shown_text.h"
 #include "platform/wav_format.h"
 
 namespace {
@@ -30,11 +31,12 @@ constexpr SDL_AudioFormat sampleFormat = AUDIO_S16LSB;
 constexpr off_t largestSoundFile = 4 * 1024 * 1024;
 
 void sayNoSound(const std::string& why) {
-    std::cerr << "Quindle Golf: no sound: " << why << "; the game plays on silently\n";
+    std::cerr << "Quindle Golf: no sound: " << shownText(why) << "; the game plays on silently\n";
 }
 
 void saySilent(const std::string& file, const std::string& why) {
-    std::cerr << "Quindle Golf: the sound " << file << " " << why << "; it stays silent\n";
+    std::cerr << "Quindle Golf: the sound " << shownText(file) << " " << shownText(why)
+              << "; it stays silent\n";
 }
 
 // The whole file, read without blocking on a named pipe; empty with the

@@ -6,15 +6,24 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include "platform/shown_text.h"
+
 namespace {
 
 void sayNoText(const std::string& why) {
-    std::cerr << "Quindle Golf: " << why << "; the game plays on without text\n";
+    std::cerr << "Quindle Golf: " << shownText(why) << "; the game plays on without text\n";
 }
 
 }  // namespace
 
 TtfTextRenderer::TtfTextRenderer(const std::string& fontFile) {
+    open(fontFile);
+}
+
+TtfTextRenderer::TtfTextRenderer(const std::string& family, InBackground)
+    : opening(std::async(std::launch::async, [this, family] { open(findFont(family)); })) {}
+
+void TtfTextRenderer::open(const std::string& fontFile) {
     if (fontFile.empty()) {
         sayNoText("no font found");
         return;
@@ -31,7 +40,14 @@ TtfTextRenderer::TtfTextRenderer(const std::string& fontFile) {
     }
 }
 
+void TtfTextRenderer::waitUntilOpen() const {
+    if (opening.valid()) {
+        opening.get();
+    }
+}
+
 TtfTextRenderer::~TtfTextRenderer() {
+    waitUntilOpen();
     if (font != nullptr) {
         TTF_CloseFont(font);
     }
@@ -68,10 +84,12 @@ std::string TtfTextRenderer::findFont(const std::string& family) {
 }
 
 bool TtfTextRenderer::hasFont() const {
+    waitUntilOpen();
     return font != nullptr;
 }
 
 TextImage TtfTextRenderer::render(const std::string& utf8, int pixelSize) {
+    waitUntilOpen();
     TextImage image;
     if (font == nullptr || utf8.empty() || pixelSize <= 0) {
         return image;

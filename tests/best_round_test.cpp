@@ -10,13 +10,17 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "game/round.h"
 #include "game/scorecard.h"
+#include "game/state_files.h"
 #include "tests/support/bitmap_file.h"
 
 namespace {
@@ -194,7 +198,7 @@ TEST(BestRoundTest, AWinKeepsTheBestRoundWhateverTheFileHeld) {
         const std::string best = stateHome.file("quindle-golf/best");
         c.before(best);
 
-        startScorecard();
+        startFirstRound();
         EXPECT_EQ(bestRound(), c.read);
         testing::internal::CaptureStderr();
         for (int round = 0; round < 2; ++round) {
@@ -202,7 +206,7 @@ TEST(BestRoundTest, AWinKeepsTheBestRoundWhateverTheFileHeld) {
                 countStroke();
             }
             EXPECT_EQ(finishRound().box, std::string("You win!\n") + c.winText);
-            startNewRound();
+            clearStrokes();
         }
         const std::string said = testing::internal::GetCapturedStderr();
         const int kept = c.reported ? c.read : std::min(c.read == 0 ? 4 : c.read, 4);
@@ -231,7 +235,7 @@ TEST(BestRoundTest, ANewBestThatCannotBeKeptIsToldInTheBoxAndNotOnTheScorecard) 
     const std::string best = stateHome.file("quindle-golf/best");
     fs::create_directories(fs::path(best).parent_path());
     writeFile(best, "7\n");
-    startScorecard();
+    startFirstRound();
     for (int stroke = 0; stroke < 5; ++stroke) {
         countStroke();
     }
@@ -241,7 +245,7 @@ TEST(BestRoundTest, ANewBestThatCannotBeKeptIsToldInTheBoxAndNotOnTheScorecard) 
         EXPECT_EQ(result.box, "You win!\n5 strokes (par 5). Best: 5 (not saved: File too large)");
         EXPECT_EQ(result.banner, "In the cup! 5 strokes (par 5) \u2013 best 5, not saved");
     }
-    startNewRound();
+    clearStrokes();
     EXPECT_EQ(scorecardLines().back(), "Best 7");
     EXPECT_EQ(fileText(best), "7\n");
     EXPECT_EQ(names(fs::path(best).parent_path().string()), std::vector<std::string>{"best"});
@@ -266,6 +270,36 @@ TEST(BestRoundTest, MakesTheStateFoldersPrivate) {
         ASSERT_EQ(stat(folder.c_str(), &status), 0) << folder;
         EXPECT_EQ(status.st_mode & 0777, 0700u) << folder;
     }
+}
+
+// A game killed while it wrote left its temporary file; the next start
+// removes it, and nothing else: another name, a folder, a link, or the file
+// of a game that is writing it now (locked).
+TEST(BestRoundTest, TheTemporaryFilesOfAKilledGameGoAtTheNextStart) {
+    ScratchDirectory stateHome;
+    const std::string folder = stateHome.file("quindle-golf");
+    fs::create_directories(folder);
+    const std::string best = folder + "/best";
+    writeFile(best, "8\n");
+    for (const char* name : {"best.Ab12Cd", "best.k9ZZq0", "best.Ab12C", "best.Ab12Cde",
+                             "best.Ab-2Cd", "bests.Ab12Cd", "best-round.replay.Ab12Cd"}) {
+        writeFile(folder + "/" + name, "partial");
+    }
+    fs::create_directory(folder + "/best.Folder");
+    fs::create_symlink(best, folder + "/best.Linked");
+    writeFile(folder + "/best.Locked", "being written");
+    const int writer = open((folder + "/best.Locked").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(flock(writer, LOCK_EX), 0);
+
+    removeLeftTemporaries(best);
+    close(writer);
+
+    EXPECT_EQ(names(folder),
+              (std::vector<std::string>{"best", "best-round.replay.Ab12Cd", "best.Ab-2Cd",
+                                        "best.Ab12C", "best.Ab12Cde", "best.Folder", "best.Linked",
+                                        "best.Locked", "bests.Ab12Cd"}));
+    EXPECT_EQ(fileText(best), "8\n");
 }
 
 TEST(BestRoundTest, AFolderThatCannotBeWrittenIsReported) {

@@ -44,6 +44,8 @@ cases=(
   "--verify $work/fewer.replay" 1     out     "does not hole: the inputs hole the ball in 5 strokes, not the 4 claimed"
   "--verify $work/turned.replay" 1    out     "does not hole: "
   "--replay=$work/none.replay" 2      err     "quindle-golf: $work/none.replay: No such file or directory"
+  "--verify $work/$red.replay" 2      err     "quindle-golf: $work/\\x1b[31mRED.replay: No such file or directory"
+  "--replay $work/$red.replay" 2      err     "quindle-golf: $work/\\x1b[31mRED.replay: No such file or directory"
   "--mute --version"          0       out     "quindle-golf $version"
   "--mute"                    1       err     "no display found"
   ""                          1       err     "no display found"
@@ -80,6 +82,17 @@ for ((i = 0; i < ${#cases[@]}; i += 4)); do
     echo "ok: quindle-golf $label: status $got, std$stream"
   fi
 done
+
+# Past the file-size limit, a write fails and is said; the game does not die
+# of the limit's signal.
+status=0
+(ulimit -f 1 && "$game" --help >"$work/help") 2>"$work/err" || status=$?
+if [ "$status" -eq 1 ] && grep -qF "quindle-golf: write error: File too large" "$work/err"; then
+  echo "ok: quindle-golf --help past the file-size limit: status 1"
+else
+  echo "FAIL: quindle-golf --help past the file-size limit: status $status, $(cat "$work/err")" >&2
+  failures=$((failures + 1))
+fi
 
 # An answer that cannot be written is a failure: status 1 and why on stderr.
 #          arguments   standard output   reason

@@ -87,6 +87,29 @@ TEST_F(FrameSequenceTest, LetsABallFallAsLowAsTheChute) {
     EXPECT_GT(ball->position().z, 3.0);
 }
 
+// The re-aim moves the eye; the first arrow after it turns the view by one
+// orbit step about the ball from there, as every later arrow does.
+TEST_F(FrameSequenceTest, TheFirstArrowAfterAStopTurnsTheViewByOneStep) {
+    const Vector3 restPoints[] = {{6, 0.1, 6}, {0.5, 0.1, 6}, {0.2, 0.1, 1}, {7, 0.1, 2}};
+    for (const Vector3& restPoint : restPoints) {
+        SCOPED_TRACE("at x " + std::to_string(restPoint.x) + ", z " + std::to_string(restPoint.z));
+        // An earlier orbit far from where this re-aim puts the eye.
+        camera.orbit(2.0);
+        stopBallAt(restPoint);
+        runFrame(*scene);
+        for (const std::uint64_t key : {VirtualKey::left, VirtualKey::right, VirtualKey::right}) {
+            const Vector3 from = camera.eye() - camera.target();
+            pressKey(key);
+            const Vector3 to = camera.eye() - camera.target();
+            const double turned =
+                std::atan2(from.x * to.z - from.z * to.x, from.x * to.x + from.z * to.z);
+            EXPECT_NEAR(turned, key == VirtualKey::left ? 0.01 : -0.01, 1e-12);
+            EXPECT_NEAR(std::hypot(to.x, to.z), std::hypot(from.x, from.z), 1e-12);
+            EXPECT_EQ(to.y, from.y);
+        }
+    }
+}
+
 TEST_F(FrameSequenceTest, AimsTheStrokeAtTheHoleFromEitherSide) {
     struct Case {
         const char* name;

@@ -12,6 +12,7 @@
 #include "game/frame_sequence.h"
 #include "game/golf_game.h"
 #include "game/overlay.h"
+#include "game/picture.h"
 #include "game/process_state.h"
 #include "game/sounds.h"
 #include "physics/course_element.h"

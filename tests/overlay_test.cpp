@@ -8,7 +8,9 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include "game/flag.h"
 #include "game/frame_sequence.h"
+#include "game/picture.h"
 #include "game/player_input.h"
 #include "game/process_state.h"
 #include "game/scorecard.h"
@@ -93,6 +95,17 @@ TEST_F(OverlayTest, TheScorecardShowsTheStrokeCount) {
     const std::vector<unsigned char> oneStroke = pixels(cardLeft, cardTop, cardWidth, cardHeight);
     runFrame(*scene);
     EXPECT_EQ(pixels(cardLeft, cardTop, cardWidth, cardHeight), oneStroke);
+}
+
+// The font searched for on a thread of its own, as the game does, renders
+// as the one opened at once.
+TEST_F(OverlayTest, AFontOpenedInTheBackgroundRendersAsOneOpenedAtOnce) {
+    TtfTextRenderer background("sans-serif", TtfTextRenderer::inBackground);
+    ASSERT_TRUE(background.hasFont());
+    const TextImage expected = font->render("Strokes 3  Par 5", 16);
+    const TextImage got = background.render("Strokes 3  Par 5", 16);
+    EXPECT_EQ(got.width, expected.width);
+    EXPECT_EQ(got.coverage, expected.coverage);
 }
 
 TEST_F(OverlayTest, WithoutAFontTheGamePlaysOnWithoutText) {
@@ -268,17 +281,19 @@ TEST_F(OverlayTest, F1OrHShowsTheHelpUntilPressedAgain) {
 // The frame that finds the ball on the cup shows the result above it, with
 // the best already counted, before the box; the next round shows neither.
 TEST_F(OverlayTest, TheWinFrameShowsTheResultOverTheScene) {
-    // Between the scorecard and the ball, which rests at the centre.
-    constexpr int bannerTop = 80, bannerHeight = 100;
-    const int before = whitePixels(0, bannerTop, surfaceSize, bannerHeight);
     countStroke();
     countStroke();
 
+    // The scorecard's box, then the result's (and the hint's).
     int atWin = 0;
     std::vector<std::string> card;
     std::string banner;
     platform.onSwap = [&] {
-        atWin = whitePixels(0, bannerTop, surfaceSize, bannerHeight);
+        const std::vector<TextBox> boxes =
+            overlayBoxes(currentPicture(*scene, ballMoving, false, platform.now).overlay);
+        ASSERT_GE(boxes.size(), 2u);
+        const TextBox& result = boxes[1];
+        atWin = whitePixels(result.left, result.top, result.width, result.height);
         card = overlayPicture(platform.now).scorecard;
         banner = overlayPicture(platform.now).banner;
     };
@@ -290,7 +305,7 @@ TEST_F(OverlayTest, TheWinFrameShowsTheResultOverTheScene) {
                              std::string("Winner")));
     EXPECT_EQ(banner, "In the cup! 2 strokes (par 5) \u2013 a new best");
     EXPECT_EQ(card, (std::vector<std::string>{"Stroke 2", "Par 5", "Best 2"}));
-    EXPECT_GT(atWin, before + 200) << "no result over the scene";
+    EXPECT_GT(atWin, 200) << "no result over the scene";
 
     platform.onSwap = nullptr;
     framesUntilRest();
@@ -307,3 +322,126 @@ TEST_F(OverlayTest, TheWinFrameShowsTheResultOverTheScene) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where the view of the current matrices puts a point: the overlay's pixels,
+// from the viewport's top-left corner.
+ScreenPoint seenAt(const Vector3& point) {
+    const Vector3 eye = camera.eye();
+    const Vector3 target = camera.target();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    gluLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z, 0, 1, 0);
+    std::array<double, 16> model{};
+    std::array<double, 16> projection{};
+    std::array<int, 4> viewport{};
+    glGetDoublev(GL_MODELVIEW_MATRIX, model.data());
+    glGetDoublev(GL_PROJECTION_MATRIX, projection.data());
+    glGetIntegerv(GL_VIEWPORT, viewport.data());
+    glPopMatrix();
+    double x = 0, y = 0, z = 0;
+    gluProject(point.x, point.y, point.z, model.data(), projection.data(), viewport.data(), &x, &y,
+               &z);
+    return {x, viewport[3] - y};
+}
+
+bool under(const TextBox& box, const ScreenPoint& point) {
+    return point.x >= box.left && point.x <= box.left + box.width && point.y >= box.top &&
+           point.y <= box.top + box.height;
+}
+
+}  // namespace
+
+// Every text up at once, the scorecard, the preview's words, a notice and the
+// hint, over the views of a round: none covers the cup, the flag's top, the
+// ball or the ring where the next stroke ends, in the smallest window, a
+// wide one and a full screen.
+TEST_F(OverlayTest, TextKeepsOffTheCupTheBallAndTheRing) {
+    const std::array<int, 2> windows[] = {{400, 400}, {1000, 740}, {1920, 1080}};
+    struct View {
+        const char* name;
+        Vector3 restPoint;
+        int leftReleases;
+    };
+    const View views[] = {
+        {"the tee", teeRestPoint, 0},
+        {"the tee, turned left", teeRestPoint, 6},
+        {"the far field, left of the cup", {2.6, 0.1, 3.4}, 0},
+        {"just before the cup", {1.7, 0.1, 3.9}, 0},
+        {"beside the cup", {1.9, 0.1, 2.3}, 0},
+        {"behind the cup", {0.6, 0.1, 1.8}, -4},
+        {"the far field, towards the plates", {4.2, 0.1, 3.6}, 3},
+        {"the near field, left", {1.5, 0.1, 6.5}, 0},
+    };
+    for (const auto& [wide, high] : windows) {
+        glViewport(0, 0, wide, high);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluPerspective(45.0, static_cast<double>(wide) / high, 0.1, 100.0);
+        glMatrixMode(GL_MODELVIEW);
+        for (const View& view : views) {
+            SCOPED_TRACE(std::string(view.name) + " at " + std::to_string(wide) + " x " +
+                         std::to_string(high));
+            stopBallAt(view.restPoint);
+            frameAt(platform.now);
+            turn(view.leftReleases);
+            askToQuit(platform.now);
+            const Picture picture = currentPicture(*scene, ballMoving, false, platform.now);
+            ASSERT_TRUE(picture.previewShown);
+            ASSERT_TRUE(picture.overlay.hint);
+            const std::vector<TextBox> boxes = overlayBoxes(picture.overlay);
+            ASSERT_EQ(boxes.size(), 4u) << "the scorecard, the preview, the notice, the hint";
+            const Vector3 cup = hole.position();
+            const std::pair<const char*, Vector3> points[] = {
+                {"the cup", cup},
+                {"the flag's top", cup + Vector3(0, flagPoleHeight, 0)},
+                {"the ball", ball->position()},
+                {"the ring", picture.preview.endPoint},
+            };
+            for (const TextBox& box : boxes) {
+                EXPECT_FALSE(box.faint);
+                for (const auto& [name, point] : points) {
+                    const ScreenPoint at = seenAt(point);
+                    EXPECT_FALSE(under(box, at))
+                        << name << " at " << at.x << ", " << at.y << " under the box at "
+                        << box.left << ", " << box.top << " of " << box.width << " x "
+                        << box.height;
+                }
+            }
+        }
+    }
+}
+
+// Where every corner covers a point to keep clear, the scorecard takes the
+// first and is drawn faint: the scene under it shows through more.
+TEST_F(OverlayTest, ABoxWithNoFreePlaceIsDrawnFaint) {
+    OverlayPicture picture;
+    picture.scorecard = scorecardLines();
+    const OverlayPicture clearOfAll = picture;
+    const TextBox free = overlayBoxes(picture).at(0);
+    EXPECT_FALSE(free.faint);
+    for (const double x : {10.0, 390.0}) {
+        for (const double y : {10.0, 390.0}) {
+            picture.keepClear.push_back({x, y});
+        }
+    }
+    const TextBox faint = overlayBoxes(picture).at(0);
+    EXPECT_TRUE(faint.faint);
+    EXPECT_EQ(faint.left, free.left);
+    EXPECT_EQ(faint.top, free.top);
+
+    // On a grey scene, the backing's corner, clear of the text.
+    const auto backing = [&](const OverlayPicture& shown) {
+        glClearColor(0.8f, 0.8f, 0.8f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(0, 0, 0, 0);
+        drawOverlay(shown);
+        return pixel(free.left + 1, surfaceSize - free.top - 2)[0];
+    };
+    const int clearShown = backing(clearOfAll);
+    const int faintShown = backing(picture);
+    EXPECT_NEAR(clearShown, 0.8 * 0.4 * 255, 3);
+    EXPECT_GT(faintShown, clearShown + 40);
+}

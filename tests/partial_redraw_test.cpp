@@ -40,7 +40,7 @@ protected:
         return rgba;
     }
 
-    Picture pictureNow() { return currentPicture(*scene, ballMoving, platform.now); }
+    Picture pictureNow() { return currentPicture(*scene, ballMoving, false, platform.now); }
 
     // A frame that draws the ball in flight near the point (it steps once
     // from there) and the picture it drew.

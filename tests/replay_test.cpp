@@ -11,13 +11,17 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "club/club.h"
 #include "game/frame_sequence.h"
 #include "game/game_setup.h"
+#include "game/golf_game.h"
+#include "game/overlay.h"
 #include "game/player_input.h"
 #include "game/process_state.h"
 #include "game/scorecard.h"
+#include "game/stroke_preview.h"
 #include "physics/ball_mover.h"
 #include "physics/course_element.h"
 #include "tests/support/game_fixture.h"
@@ -90,9 +94,9 @@ protected:
             }
             delivered.push_back(input);
             if (input.message == Message::KeyDown || input.message == Message::KeyUp) {
-                receiveKey(input.message, input.key);
+                game.key(input.message, input.key);
             } else {
-                receiveMouse(input.message, input.x, input.y);
+                game.mouse(input.message, input.x, input.y);
             }
         }
         framesUntilRest();
@@ -115,6 +119,8 @@ protected:
     }
 
     std::vector<RecordedInput> delivered;
+    // The shell's key and mouse hooks.
+    GolfGame game;
 };
 
 TEST_F(ReplayTest, AWonRoundIsKeptAsItsInputsAndChecksWithoutAWindow) {
@@ -191,6 +197,10 @@ TEST_F(ReplayTest, ARoundThatDoesNotHoleAsItClaimsIsCaught) {
                                                 {Message::KeyUp, VirtualKey::left}});
          }),
          "does not hole: after all"},
+        {"only the first stroke, into the water",
+         changed([](Replay& r) { r.inputs = strokeInputs(goldenWinningStrokes().front()); }),
+         "does not hole: after all 37 inputs and 1 stroke the ball went into the water and was "
+         "sent back to the tee"},
         {"inputs after the hole", changed([](Replay& r) {
              r.inputs.push_back({Message::KeyDown, VirtualKey::left});
          }),
@@ -299,8 +309,8 @@ TEST_F(ReplayTest, WatchingPlaysTheRoundAgainAndGivesTheRoundBack) {
     framesUntilRest();
     // V before any round is won: nothing to watch. Its key-down and release
     // reach the handlers and the recording, and do nothing in the replay.
-    receiveKey(Message::KeyDown, VirtualKey::v);
-    receiveKey(Message::KeyUp, VirtualKey::v);
+    game.key(Message::KeyDown, VirtualKey::v);
+    game.key(Message::KeyUp, VirtualKey::v);
     runFrame(*scene);
     EXPECT_FALSE(watchingReplay());
     std::vector<Vector3> played = {ballElement().position()};
@@ -313,10 +323,10 @@ TEST_F(ReplayTest, WatchingPlaysTheRoundAgainAndGivesTheRoundBack) {
 
     // The next round in the middle: turned once and the club raised a step.
     framesUntilRest();
-    receiveKey(Message::KeyDown, VirtualKey::left);
-    receiveKey(Message::KeyUp, VirtualKey::left);
-    receiveMouse(Message::LeftButtonDown, 200, 200);
-    receiveMouse(Message::MouseMove, 200, 100);
+    game.key(Message::KeyDown, VirtualKey::left);
+    game.key(Message::KeyUp, VirtualKey::left);
+    game.mouse(Message::LeftButtonDown, 200, 200);
+    game.mouse(Message::MouseMove, 200, 100);
     runFrame(*scene);
     const Vector3 ballBefore = ballElement().position();
     const Vector3 eyeBefore = camera.eye();
@@ -335,8 +345,8 @@ TEST_F(ReplayTest, WatchingPlaysTheRoundAgainAndGivesTheRoundBack) {
     };
 
     // V, to the end: the same rest points as the round played, to the last bit.
-    receiveKey(Message::KeyDown, VirtualKey::v);
-    receiveKey(Message::KeyUp, VirtualKey::v);
+    game.key(Message::KeyDown, VirtualKey::v);
+    game.key(Message::KeyUp, VirtualKey::v);
     EXPECT_TRUE(watchingReplay());
     const std::vector<Vector3> watched = watchToTheEnd();
     ASSERT_EQ(watched.size(), played.size());
@@ -354,7 +364,7 @@ TEST_F(ReplayTest, WatchingPlaysTheRoundAgainAndGivesTheRoundBack) {
 
     // Stopped by a key in the middle of a flight, and by a click, with a key
     // still down.
-    receiveKey(Message::KeyDown, VirtualKey::up);
+    game.key(Message::KeyDown, VirtualKey::up);
     const std::vector<RecordedInput> afterV = recordedInputs();
     for (const Message stop : {Message::KeyDown, Message::RightButtonDown}) {
         watchReplay(kept.replay);
@@ -363,17 +373,72 @@ TEST_F(ReplayTest, WatchingPlaysTheRoundAgainAndGivesTheRoundBack) {
         }
         ASSERT_TRUE(ballMoving);
         if (stop == Message::KeyDown) {
-            receiveKey(stop, VirtualKey::h);
+            game.key(stop, VirtualKey::h);
         } else {
-            receiveMouse(stop, 10, 10);
+            game.mouse(stop, 10, 10);
         }
         expectGivenBack();
         EXPECT_EQ(recordedInputs(), afterV);
     }
 
     // The key still down is down yet: its release zooms.
-    receiveKey(Message::KeyUp, VirtualKey::up);
+    game.key(Message::KeyUp, VirtualKey::up);
     EXPECT_NE(camera.eye(), eyeBefore);
+}
+
+// A watched replay plays its own round: its R, H and P leave the player's
+// recording, help and preview as they were, and the player's round, won
+// afterwards, is kept as a replay that checks.
+TEST_F(ReplayTest, AWatchedReplayLeavesThePlayersRoundAsItWas) {
+    framesUntilRest();
+    game.key(Message::KeyDown, VirtualKey::h);
+    game.key(Message::KeyUp, VirtualKey::h);
+    runFrame(*scene);
+    const std::vector<RecordedInput> inputsBefore = recordedInputs();
+    ASSERT_TRUE(helpShown());
+    ASSERT_TRUE(strokePreviewShown());
+
+    Replay restarting{"test", rulesVersion, {}, 1};
+    for (const std::uint64_t key : {VirtualKey::r, VirtualKey::h, VirtualKey::p}) {
+        restarting.inputs.push_back({Message::KeyDown, key});
+        restarting.inputs.push_back({Message::KeyUp, key});
+    }
+    watchReplay(restarting);
+    watchToTheEnd();
+    EXPECT_EQ(recordedInputs(), inputsBefore);
+    EXPECT_TRUE(helpShown());
+    EXPECT_TRUE(strokePreviewShown());
+
+    // The help's H is recorded, and changes nothing of the strokes.
+    delivered = inputsBefore;
+    for (const StrokeInput& stroke : goldenWinningStrokes()) {
+        playLive(stroke);
+    }
+    ASSERT_EQ(platform.boxes.size(), 1u) << "the round was not won";
+    const ReplayReading last = readReplayFile(lastReplayFile());
+    ASSERT_EQ(last.error, "");
+    EXPECT_EQ(last.replay.inputs, delivered);
+    EXPECT_EQ(checkReplay(last.replay, *scene).status, 0);
+}
+
+// A best round's file that cannot be read is named on the terminal, its
+// name's control characters written out, not sent.
+TEST_F(ReplayTest, TheBestRoundThatCannotBeWatchedIsNamedSafely) {
+    const std::string folder = stateHome.path() + "/\x1b[31mred";
+    setenv("XDG_STATE_HOME", folder.c_str(), 1);
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((folder + "/quindle-golf").c_str(), 0700), 0);
+    std::ofstream(bestReplayFile()) << "not a replay\n";
+    framesUntilRest();
+
+    testing::internal::CaptureStderr();
+    game.key(Message::KeyDown, VirtualKey::v);
+    game.key(Message::KeyUp, VirtualKey::v);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("cannot watch the best round: " + stateHome.path() + "/\\x1b[31mred/"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
 }
 
 }  // namespace

@@ -130,6 +130,23 @@ TEST_F(ShellLoop, TakesOneEventPerIterationAndRunsAFrameInEvery) {
                                              "mouse move 300 -1", "frame 3", "frame 4"}));
 }
 
+// The first frame comes as soon as the game is set up; the second waits for
+// its sixtieth of a second from the first.
+TEST_F(ShellLoop, TheFirstFrameIsDueAtOnceAndTheNextIsPaced) {
+    std::vector<std::int64_t> sleptBefore;
+    onFrame = [this, &sleptBefore](int frame) {
+        sleptBefore.push_back(std::accumulate(platform.sleeps.begin(), platform.sleeps.end(),
+                                              std::int64_t{0}));
+        if (frame == 2) {
+            platform.postQuit(0);
+        }
+    };
+    EXPECT_EQ(run(), 0);
+    ASSERT_EQ(sleptBefore.size(), 2u);
+    EXPECT_EQ(sleptBefore[0], 0);
+    EXPECT_GT(sleptBefore[1], platform.frequency / 60 / 2);
+}
+
 // While the ball moves every event is dropped but a close request, which
 // is carried out after the first frame that finds the ball at rest.
 TEST_F(ShellLoop, KeepsACloseTakenWhileTheBallMovesAndDropsEverythingElse) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "game/frame_sequence.h"
+#include "game/golf_game.h"
 #include "game/player_input.h"
 #include "game/process_state.h"
 #include "game/replay.h"
@@ -80,8 +81,9 @@ protected:
 
     // A key pressed and released by the player.
     static void release(std::uint64_t key) {
-        receiveKey(Message::KeyDown, key);
-        receiveKey(Message::KeyUp, key);
+        GolfGame game;
+        game.key(Message::KeyDown, key);
+        game.key(Message::KeyUp, key);
     }
 
     RecordingPlayer player{platform};

@@ -127,7 +127,7 @@ TEST_F(StrokePreviewTest, ComputingItChangesNothingOfTheGame) {
     const Vector3 velocity = ball->velocity();
     const Vector3 acceleration = ball->acceleration();
     const bool resting = ball->resting;
-    const Picture picture = currentPicture(*scene, ballMoving, platform.counter());
+    const Picture picture = currentPicture(*scene, ballMoving, false, platform.counter());
 
     for (const Vector3& stroke : {strikeVelocity(-10), strikeVelocity(-9), Vector3(-3, 1, -2)}) {
         flyStroke(*scene, *ball, stroke);
@@ -137,7 +137,7 @@ TEST_F(StrokePreviewTest, ComputingItChangesNothingOfTheGame) {
     expectExactly(ball->velocity(), velocity);
     expectExactly(ball->acceleration(), acceleration);
     EXPECT_EQ(ball->resting, resting);
-    EXPECT_TRUE(currentPicture(*scene, ballMoving, platform.counter()) == picture);
+    EXPECT_TRUE(currentPicture(*scene, ballMoving, false, platform.counter()) == picture);
 
     // The real stroke afterwards flies as the preview says.
     const StrokePreview preview = strokePreview(*scene, *ball);
@@ -196,9 +196,9 @@ TEST_F(StrokePreviewTest, SaysWhichStrikeTheSwingLeadsToAndHowManyStepsAreLeft) 
         swingSteps(c.raises, -50);
         swingSteps(c.downs, 50);
         const std::vector<std::string> lines = strokePreviewLines(strokePreview(*scene, *ball));
-        ASSERT_EQ(lines.size(), 3u);
-        EXPECT_EQ(lines[1], c.strike);
-        EXPECT_EQ(lines[2], c.swing);
+        ASSERT_EQ(lines.size(), 4u);
+        EXPECT_EQ(lines[2], c.strike);
+        EXPECT_EQ(lines[3], c.swing);
     }
 }
 
@@ -220,7 +220,22 @@ TEST_F(StrokePreviewTest, SaysWhatTheStrokeEndsIn) {
         StrokePreview preview;
         preview.end = c.end;
         preview.fromCup = c.fromCup;
-        EXPECT_EQ(strokePreviewLines(preview).front(), c.text);
+        preview.startFromCup = 4.06;
+        const std::vector<std::string> lines = strokePreviewLines(preview);
+        EXPECT_EQ(lines.at(0), "Cup 4.1 away") << "where the ball is, before where it goes";
+        EXPECT_EQ(lines.at(1), c.text);
+    }
+}
+
+// From the tee at (5.39, 6.89), the cup at (1, 3) is 5.87 away along the
+// ground, whatever the stroke.
+TEST_F(StrokePreviewTest, SaysHowFarTheCupIsFromTheBall) {
+    for (const int leftReleases : {0, 14, -20}) {
+        SCOPED_TRACE(leftReleases);
+        turn(leftReleases);
+        const StrokePreview& preview = strokePreview(*scene, *ball);
+        EXPECT_NEAR(preview.startFromCup, 5.87, 0.005);
+        EXPECT_EQ(strokePreviewLines(preview).front(), "Cup 5.9 away");
     }
 }
 
@@ -229,7 +244,7 @@ TEST_F(StrokePreviewTest, IsDrawnWhileTheBallRestsAndPTogglesItWithTheAimLine) {
     usePerspective();
     runFrame(*scene);
     const int withPath = yellowPixels();
-    const Picture shown = currentPicture(*scene, ballMoving, platform.counter());
+    const Picture shown = currentPicture(*scene, ballMoving, false, platform.counter());
     EXPECT_TRUE(shown.previewShown);
     EXPECT_FALSE(shown.overlay.aimShown);
 
@@ -249,7 +264,7 @@ TEST_F(StrokePreviewTest, IsDrawnWhileTheBallRestsAndPTogglesItWithTheAimLine) {
     runFrame(*scene);
     ASSERT_TRUE(ballMoving);
     EXPECT_EQ(yellowPixels(), 0) << "nothing of it while the ball moves";
-    EXPECT_FALSE(currentPicture(*scene, ballMoving, platform.counter()).previewShown);
+    EXPECT_FALSE(currentPicture(*scene, ballMoving, false, platform.counter()).previewShown);
 }
 
 }  // namespace

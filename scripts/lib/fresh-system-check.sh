@@ -26,6 +26,8 @@ apt-get install -y -q --no-install-recommends "$deb" >>/tmp/apt.log 2>&1 ||
   fail "installing the package: $(tail -n 20 /tmp/apt.log)"
 packages >/tmp/with-package
 echo "apt installed $(comm -13 /tmp/before-package /tmp/with-package | wc -l) packages with it"
+# apt's own words for the download and the disk space.
+grep -E '^(Need to get|After this operation)' /tmp/apt.log || true
 
 program=/usr/games/quindle-golf
 [ "$("$program" --version)" = "quindle-golf $(dpkg-deb --field "$deb" Version)" ] ||

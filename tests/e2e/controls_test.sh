@@ -46,6 +46,20 @@ win_box() {
   done
   echo "$box"
 }
+# golden_round: a new game's golden round with the keys, up to its win box,
+# whose id it sets in box.
+golden_round() {
+  start_game "$game"
+  xdotool windowfocus --sync "$window"
+  until_club tee present || fail "no club at the tee"
+  stroke 14 0 "onto the hazard"
+  stroke 10 0 "onto the ramp"
+  stroke 11 11 "to the top of the ramp"
+  stroke -1 0 "onto the mound"
+  keys s 3
+  box=$(win_box)
+  [ -n "$box" ] || fail "the keys' round did not hole in five"
+}
 # net_state: the window manager's _NET_WM_STATE of the game's window.
 net_state() {
   xprop -id "$window" _NET_WM_STATE
@@ -62,21 +76,12 @@ fullscreen_is() {
 }
 
 echo "== a round with the keys only"
-start_game "$game"
-xdotool windowfocus --sync "$window"
-until_club tee present || fail "no club at the tee"
-stroke 14 0 "onto the hazard"
-stroke 10 0 "onto the ramp"
-stroke 11 11 "to the top of the ramp"
-stroke -1 0 "onto the mound"
-keys s 3
-box=$(win_box)
-[ -n "$box" ] || fail "the keys' round did not hole in five"
+golden_round
 sleep 0.5
 shot keys_win
 # shellcheck disable=SC2016
-[ "$(pixels_like keys_win "$WIDTH" 110 '$3 > 230 && $4 > 230 && $5 > 230')" -gt 280 ] ||
-  fail "no result over the scene"
+[ "$(rows_like keys_win 110 '$3 > 230 && $4 > 230 && $5 > 230')" -gt 150 ] ||
+  fail "no result over the scene, at the bottom, off the ball on the cup"
 xdotool key --window "$box" Return
 until_club new_round present || fail "no club at the tee after the win"
 
@@ -95,6 +100,19 @@ status=0
 wait "$pid" || status=$?
 trap - EXIT
 [ "$status" -eq 0 ] || fail "exit status $status"
+
+echo "== a termination signal while the win box is up ends the game, the files kept"
+golden_round
+kill -TERM "$pid"
+timeout 5 tail --pid="$pid" -f /dev/null || fail "the game still runs after SIGTERM at the win box"
+status=0
+wait "$pid" || status=$?
+trap - EXIT
+[ "$status" -eq 0 ] || fail "exit status $status after SIGTERM at the win box"
+[ -z "$(xwininfo -root -tree | awk '/"Winner"/')" ] || fail "the win box stays up"
+for file in best best-round.replay last-round.replay settings; do
+  [ -s "$shots/state/quindle-golf/$file" ] || fail "$file is not kept"
+done
 
 echo "== fullscreen and back under a window manager"
 openbox >/dev/null 2>&1 &

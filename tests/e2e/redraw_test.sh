@@ -88,12 +88,17 @@ for _ in $(seq 50); do
 done
 [ -n "$box" ] || fail "no win box"
 # A box of the game's window, over it; the frame behind it shows the club at
-# the ball on the hole and the round's result above them, once drawn.
+# the ball on the hole, whose head the box covers but not the aim line drawn
+# with it, and the round's result at the bottom, once drawn.
+# shellcheck disable=SC2016
+aim_line_pixels() {
+  pixels_like win_box "$WIDTH" 190 '$3 > 240 && $4 > 240 && $5 < 20'
+}
 # shellcheck disable=SC2016
 behind_the_box_drawn() {
   shot win_box
-  [ "$(grey_pixels win_box 190)" -gt 20 ] &&
-    [ "$(pixels_like win_box "$WIDTH" 110 '$3 > 230 && $4 > 230 && $5 > 230')" -gt 280 ]
+  [ "$(aim_line_pixels)" -gt 20 ] &&
+    [ "$(rows_like win_box 110 '$3 > 230 && $4 > 230 && $5 > 230')" -gt 150 ]
 }
 for _ in $(seq 50); do
   behind_the_box_drawn && break
@@ -105,10 +110,10 @@ box_y=$(($(sed -n 's/^Y=//p' <<<"$box_geometry") + $(sed -n 's/^HEIGHT=//p' <<<"
 if [ "$box_x" -le 0 ] || [ "$box_x" -ge "$WIDTH" ] || [ "$box_y" -le 0 ] || [ "$box_y" -ge "$HEIGHT" ]; then
   fail "the win box's centre is not over the game window: $box_x, $box_y in it"
 fi
-[ "$(grey_pixels win_box 190)" -gt 20 ] || fail "no club at the ball on the hole, before the box"
+[ "$(aim_line_pixels)" -gt 20 ] || fail "no club at the ball on the hole, before the box"
 # shellcheck disable=SC2016
-[ "$(pixels_like win_box "$WIDTH" 110 '$3 > 230 && $4 > 230 && $5 > 230')" -gt 280 ] ||
-  fail "no result over the scene, beside the scorecard"
+[ "$(rows_like win_box 110 '$3 > 230 && $4 > 230 && $5 > 230')" -gt 150 ] ||
+  fail "no result over the scene, at the bottom, off the ball on the cup"
 xdotool key --window "$box" Return
 # The new round: the ball drops from the start point and rests at the tee.
 until_same still new_round "after the win box"

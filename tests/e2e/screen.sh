@@ -108,6 +108,11 @@ pixels_like() {
   convert "$shots/$1.png" -crop "${2}x$3+$X+$Y" -depth 8 txt:- |
     awk -F'[(),]' "NR > 1 && $4 { n++ } END { print n + 0 }"
 }
+# rows_like SHOT ROWS AWK_TEST: the same, of the window's bottom ROWS.
+rows_like() {
+  convert "$shots/$1.png" -crop "${WIDTH}x$2+$X+$((Y + HEIGHT - $2))" -depth 8 txt:- |
+    awk -F'[(),]' "NR > 1 && $3 { n++ } END { print n + 0 }"
+}
 # letters SHOT: the white letters of the scorecard's corner of the window,
 # without the scene that shows through the backing.
 letters() {

@@ -3,9 +3,12 @@
 #include "game/frame_sequence.h"
 #include "game/game_setup.h"
 #include "game/overlay.h"
+#include "game/picture.h"
 #include "game/player_input.h"
 #include "game/process_state.h"
+#include "game/recording.h"
 #include "game/replay.h"
+#include "game/round.h"
 #include "game/scorecard.h"
 #include "game/sounds.h"
 #include "game/stroke_preview.h"
@@ -25,7 +28,9 @@ void resetGameState(Platform& running) {
     resetPlayerInput();
     resetStrokePreview();
     resetScorecard();
+    resetRound();
     resetReplays();
+    resetRecording();
     useTextRenderer(nullptr);
     releaseOverlayTextures();
     startOverlay(0);
