@@ -4,15 +4,15 @@
 # --replay under Xvfb and recorded by SDL's disk audio driver, with sox's
 # stats of the whole recording and of its first stroke (the first two
 # seconds from the first sound).
-#   bench/sound_levels.sh [-o FOLDER] GAME...
-# GAME is a built quindle-golf with its sounds folder beside it. With -o the
+#   bench/sound_levels.sh [-o FOLDER] GAME[:REPLAY]...
+# GAME is a built quindle-golf with its sounds folder beside it; REPLAY, the
+# round it watches, when its rules are not this checkout's. With -o the
 # recordings (16-bit stereo raw at 48 kHz) and a spectrogram of each are
 # kept in FOLDER, named by the build.
 set -euo pipefail
 # shellcheck source=scripts/lib/xvfb.sh
 source "$(dirname "$0")/../scripts/lib/xvfb.sh"
 here=$(realpath "$(dirname "$0")/..")
-replay=$here/tests/fuzz/replay_corpus/golden-round.replay
 
 keep=
 while getopts "o:" option; do
@@ -22,7 +22,7 @@ while getopts "o:" option; do
   esac
 done
 shift $((OPTIND - 1))
-[ $# -ge 1 ] || { echo "usage: $0 [-o FOLDER] GAME..." >&2; exit 2; }
+[ $# -ge 1 ] || { echo "usage: $0 [-o FOLDER] GAME[:REPLAY]..." >&2; exit 2; }
 work=$(mktemp -d)
 xvfb_pid=
 pid=
@@ -42,8 +42,10 @@ header() {
   printf "  %-22s %8s %8s %9s\n" "" "peak dB" "RMS dB" samples
 }
 
-for game in "$@"; do
-  game=$(realpath "$game")
+for argument in "$@"; do
+  game=$(realpath "${argument%%:*}")
+  replay=$here/tests/fuzz/replay_corpus/golden-round.replay
+  [ "$argument" = "${argument#*:}" ] || replay=$(realpath "${argument#*:}")
   build=$(basename "$(dirname "$(dirname "$(dirname "$game")")")")-$(basename "$(dirname "$game")")
   echo "== $build ($game)"
   header

@@ -36,6 +36,17 @@ Event plain(Message message, std::uint64_t wParam = 0, std::uint32_t lParam = 0)
     return Event{message, wParam, lParam};
 }
 
+// Two swing steps down and the strike, each a press, a move down and a release.
+std::vector<Event> mouseStroke() {
+    std::vector<Event> stroke;
+    for (int press = 0; press < 3; ++press) {
+        stroke.push_back(plain(Message::LeftButtonDown, 0, packWords(200, 200)));
+        stroke.push_back(plain(Message::MouseMove, 0, packWords(200, 250)));
+        stroke.push_back(plain(Message::LeftButtonUp, 0, packWords(200, 250)));
+    }
+    return stroke;
+}
+
 std::vector<Event> keyTap(std::uint64_t key) {
     return {plain(Message::KeyDown, key), plain(Message::KeyUp, key)};
 }
@@ -120,13 +131,7 @@ private:
 
 TEST_F(IdleLoopTest, AStrokeAfterALongIdleDrawsEveryMovingFramePacedAtSixty) {
     // Two swing steps down and the strike, ten seconds after the start.
-    std::vector<Event> stroke;
-    for (int press = 0; press < 3; ++press) {
-        stroke.push_back(plain(Message::LeftButtonDown, 0, packWords(200, 200)));
-        stroke.push_back(plain(Message::MouseMove, 0, packWords(200, 250)));
-        stroke.push_back(plain(Message::LeftButtonUp, 0, packWords(200, 250)));
-    }
-    run(stroke, 10 * second, 20 * second);
+    run(mouseStroke(), 10 * second, 20 * second);
 
     // The drop at start and the stroke: every frame that moves the ball
     // presents, and so does the one that finds it at rest and re-aims. The
@@ -319,13 +324,7 @@ TEST_F(IdleLoopTest, TheDeviceClosesInTheWaitOfAStillGameAndOpensAtTheFirstSwing
     useTextRenderer(&text);
     releaseOverlayTextures();
     startOverlay(lastFrameCounter);
-    std::vector<Event> stroke;
-    for (int press = 0; press < 3; ++press) {
-        stroke.push_back(plain(Message::LeftButtonDown, 0, packWords(200, 200)));
-        stroke.push_back(plain(Message::MouseMove, 0, packWords(200, 250)));
-        stroke.push_back(plain(Message::LeftButtonUp, 0, packWords(200, 250)));
-    }
-    run(stroke, 10 * second, 60 * second);
+    run(mouseStroke(), 10 * second, 60 * second);
 
     // Still at the tee since the drop, then still again after the roll: each
     // time the device closed from a wait that ended the rest time after the
