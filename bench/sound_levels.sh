@@ -60,17 +60,27 @@ for argument in "$@"; do
      2>"$work/stderr") &
   pid=$!
   # The round is over once the recording has been silent for twenty seconds
-  # after its last sound (a roll between two strokes can be quiet for ten).
+  # after its last sound (a roll between two strokes can be quiet for ten),
+  # or has stopped growing for three (a game that closes its device when
+  # still).
   last=0
-  for _ in $(seq 1500); do
-    sleep 0.1
+  size=0
+  still=0
+  for _ in $(seq 600); do
+    sleep 0.5
     [ -f "$played" ] || continue
-    size=$(stat -c %s "$played")
+    grown=$(stat -c %s "$played")
+    if [ "$grown" -eq "$size" ]; then
+      still=$((still + 1))
+    else
+      still=0
+    fi
+    size=$grown
     loud=$(tr -d '\0' <"$played" | wc -c)
     if [ "$loud" -ne "$last" ]; then
       last=$loud
       quiet_since=$size
-    elif [ "$loud" -gt 0 ] && [ $((size - quiet_since)) -gt $((20 * 192000)) ]; then
+    elif [ "$loud" -gt 0 ] && { [ $((size - quiet_since)) -gt $((20 * 192000)) ] || [ "$still" -ge 6 ]; }; then
       break
     fi
   done
