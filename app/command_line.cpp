@@ -11,12 +11,12 @@
 #include "game/game_setup.h"
 #include "game/replay.h"
 #include "game/sounds.h"
-#include "platform/shown_text.h"
 #include "physics/scene.h"
+#include "platform/error_message.h"
+#include "platform/shown_text.h"
 
 namespace {
 
-constexpr const char* programName = "quindle-golf";
 
 constexpr const char* usage =
     "Usage: quindle-golf [OPTION]...\n"
@@ -72,7 +72,7 @@ std::string shown(const char* argument) {
 int verifyReplayFile(const char* path, std::ostream& out, std::ostream& err) {
     const ReplayReading reading = readReplayFile(path);
     if (!reading.error.empty()) {
-        err << programName << ": " << shownText(reading.error) << '\n';
+        reportError(err, shownText(reading.error));
         return 2;
     }
     Scene scene;
@@ -111,8 +111,8 @@ std::optional<int> answer(int argc, const char* const* argv, std::ostream& out, 
     }
     arguments.push_back(nullptr);
     const auto refuse = [&err](const std::string& why) {
-        err << programName << ": " << why << "\nTry '" << programName
-            << " --help' for more information.\n";
+        reportError(err, why);
+        err << "Try '" << programName << " --help' for more information.\n";
         return 2;
     };
     // Our own words for what it cannot take, and from the first argument
@@ -154,7 +154,7 @@ std::optional<int> answer(int argc, const char* const* argv, std::ostream& out, 
     if (fileOption == replay) {
         const ReplayReading reading = readReplayFile(file);
         if (!reading.error.empty()) {
-            err << programName << ": " << shownText(reading.error) << '\n';
+            reportError(err, shownText(reading.error));
             return 2;
         }
         watchReplay(reading.replay);
@@ -182,11 +182,7 @@ std::optional<int> answerCommandLine(int argc, const char* const* argv, std::ost
     out.flush();
     if (!out) {
         const int why = errno;
-        err << programName << ": write error";
-        if (why != 0) {
-            err << ": " << std::strerror(why);
-        }
-        err << '\n';
+        reportError(err, why != 0 ? std::string("write error: ") + std::strerror(why) : "write error");
         return 1;
     }
     return status;

@@ -1,7 +1,6 @@
 #include "app/shell.h"
 
 #include <algorithm>
-#include <iostream>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -10,6 +9,7 @@
 #include "game/process_state.h"
 #include "game/settings.h"
 #include "physics/scene.h"
+#include "platform/error_message.h"
 #include "platform/shown_text.h"
 
 namespace {
@@ -26,7 +26,7 @@ constexpr int windowIconSide = 64;  // pixels
 constexpr int firstWindowSide = 400;
 
 int failStart(const char* what, const Platform& platform) {
-    std::cerr << "Quindle Golf: " << what << ": " << shownText(platform.lastError()) << '\n';
+    reportError(std::string(what) + ": " + shownText(platform.lastError()));
     return 1;
 }
 
@@ -57,31 +57,19 @@ long onSize(std::uint32_t size) {
     return 0;
 }
 
-// The window as the settings keep it, and the settings' other fields as
-// they are.
-void keepWindowSettings() {
-    const std::string file = settingsFile();
-    const Settings kept = readSettings(file);
-    Settings settings = kept;
-    const WindowSize size = platform().windowedSize();
-    settings.windowWidth = size.width;
-    settings.windowHeight = size.height;
-    settings.fullscreen = platform().fullscreen();
-    if (settings == kept) {
-        return;
-    }
-    const std::string why = writeSettings(file, settings);
-    if (!why.empty()) {
-        std::cerr << "Quindle Golf: cannot keep the window's size: " << shownText(why) << '\n';
-    }
-}
-
 // The window and its device context stay until the process ends; only the
 // rendering context goes. A second close before the quit is taken finds no
 // context left to delete.
 long onClose() {
     if (renderContext != nullptr) {
-        keepWindowSettings();
+        // The window as the settings keep it, the others as they are.
+        const WindowSize size = platform().windowedSize();
+        const bool fullscreen = platform().fullscreen();
+        changeSettings("the window's size", [size, fullscreen](Settings& settings) {
+            settings.windowWidth = size.width;
+            settings.windowHeight = size.height;
+            settings.fullscreen = fullscreen;
+        });
     }
     platform().makeCurrent(deviceContext, nullptr);
     if (renderContext != nullptr) {
@@ -160,7 +148,7 @@ int runShell(Platform& platform, Game& game) {
         return failStart("cannot start the window system", platform);
     }
     // The window opens as the last run left it; the platform caps the size.
-    if (!platform.createWindow(gameWindowSpec(readSettings(settingsFile())))) {
+    if (!platform.createWindow(gameWindowSpec(keptSettings()))) {
         return failStart("cannot open the window", platform);
     }
     if (game.setup(scene) == 1) {

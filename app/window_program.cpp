@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/data_file.h"
+#include "platform/error_message.h"
 #include "platform/shown_text.h"
 
 std::string windowProgramPath(const std::string& commandFolder) {
@@ -24,12 +25,13 @@ int startWindowProgram(char** argv, std::ostream& err) {
     const std::string folder = programDirectory();
     if (folder.empty()) {
         // A bare name would be looked for in the working directory.
-        err << "quindle-golf: cannot find the folder this program is in\n";
+        reportError(err, "cannot find the folder this program is in");
         return 1;
     }
     const std::string program = windowProgramPath(folder);
     execv(program.c_str(), argv);
-    err << "quindle-golf: cannot start the game's window program " << shownText(program) << ": "
-        << std::strerror(errno) << '\n';
+    const int why = errno;
+    reportError(err, "cannot start the game's window program " + shownText(program) + ": " +
+                         std::strerror(why));
     return 1;
 }

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/error_message.h"
 #include "platform/shown_text.h"
 
 namespace {
@@ -53,8 +54,7 @@ BitmapInfoHeader decodeInfoHeader(const unsigned char* bytes) {
 }
 
 PixelBuffer refuse(const char* fileName, const std::string& reason) {
-    std::fprintf(stderr, "%s: picture not used: %s\n", shownText(fileName).c_str(),
-                 reason.c_str());
+    reportError(shownText(fileName) + ": picture not used: " + reason);
     return PixelBuffer();
 }
 

@@ -8,7 +8,7 @@
 set(QUINDLE_WARNING_FLAGS
   -Wall -Wextra -Wpedantic
   -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast
-  -Wnon-virtual-dtor -Woverloaded-virtual)
+  -Wnon-virtual-dtor -Woverloaded-virtual -Wmissing-declarations)
 
 function(quindle_warnings)
   foreach(target IN LISTS ARGN)

@@ -18,9 +18,14 @@
 
 namespace {
 
-// What the setups made, kept to the end of the process.
-std::vector<std::unique_ptr<CourseElement>> madeElements;
-std::vector<std::unique_ptr<BallMover>> madeMovers;
+// What the setups made, kept to the end of the process; the movers, which
+// refer to the elements, go first.
+struct Made {
+    std::vector<std::unique_ptr<BallMover>> movers;
+    std::vector<std::unique_ptr<CourseElement>> elements;
+};
+
+Made made;
 
 }  // namespace
 
@@ -37,9 +42,9 @@ void setupCourse(Scene& scene) {
 
     addCoursePieces(scene, green, darkGreen);
     for (CourseElement* element : scene) {
-        madeElements.emplace_back(element);
+        made.elements.emplace_back(element);
     }
-    madeMovers.emplace_back(mover);
+    made.movers.emplace_back(mover);
 }
 
 int setupGame(Scene& scene) {
@@ -64,6 +69,5 @@ int setupGame(Scene& scene) {
 void deleteGameObjects() {
     ball = nullptr;
     mover = nullptr;
-    madeMovers.clear();
-    madeElements.clear();
+    made = Made{};
 }

@@ -34,11 +34,14 @@ const char* const replayBanner = "Replay \u2013 any key or click stops it";
 const char* const helpLines[] = {
     "Left, Right arrows: turn the view and putter",
     "Up, Down arrows: view nearer or farther",
-    "W or S, Space: swing the putter up or down;",
-    "at the bottom of the swing, again strikes.",
-    "Mouse: press and move up or down, the same.",
-    "Gamepad: D-pad, A down, Y up, Start: help",
-    "Rest the ball on the black cup to win.",
+    "W up, S or Space down: swing the putter;",
+    "at the bottom, S or Space strikes.",
+    "Mouse: press and move up or down, the same;",
+    "at the bottom, either way strikes.",
+    "Backspace: the putter back, a full stroke",
+    "Gamepad: D-pad, A down, Y up, Start: help,",
+    "right stick press: the putter back",
+    "Win: rest the ball on the black cup, by the flag.",
     "Distances are in metres: the course is 8 long.",
     "P: show or hide the next stroke's path",
     "R: start again   V: watch your best round",
@@ -66,31 +69,6 @@ constexpr float faintOpacity = 0.45f;
 // place covers one; each point of the path it covers counts a little.
 constexpr int overlapCost = 10000;
 constexpr int keepClearCost = 100;
-
-TextRenderer* textRenderer = nullptr;
-std::int64_t runStart = 0;
-bool helpUp = false;
-std::string noticeText;
-std::int64_t noticeRaised = 0;
-double noticeSeconds = 0;
-std::string bannerText;
-
-std::int64_t ticks(double seconds) {
-    return static_cast<std::int64_t>(seconds * static_cast<double>(counterFrequency));
-}
-
-bool noticeUp(std::int64_t now) {
-    return !noticeText.empty() && now - noticeRaised < ticks(noticeSeconds);
-}
-
-// Without a font nothing of the text is drawn, and nothing of it is in the picture.
-bool textShown() {
-    return textRenderer != nullptr && textRenderer->hasFont();
-}
-
-bool hintUp(std::int64_t now) {
-    return !helpUp && now - runStart < ticks(hintSeconds);
-}
 
 // One line of text as a texture, made again only when its text or size changes.
 struct Label {
@@ -124,16 +102,49 @@ enum Slot : std::size_t {
     previewLineCount = 4,
     slotCount = previewSlot + previewLineCount,
 };
-std::vector<Label> labels(slotCount);
+
+// Everything the overlay keeps, put back at once.
+struct OverlayState {
+    // The text service, set once by the entry point.
+    TextRenderer* textRenderer = nullptr;
+    // The run's start, for the hint.
+    std::int64_t runStart = 0;
+    bool help = false;
+    std::string notice;  // empty when none is up
+    std::int64_t noticeRaised = 0;
+    double noticeSeconds = 0;
+    std::string banner;
+    // One texture a slot, made again only when its text or size changes.
+    std::vector<Label> labels = std::vector<Label>(slotCount);
+};
+
+OverlayState state;
+
+std::int64_t ticks(double seconds) {
+    return static_cast<std::int64_t>(seconds * static_cast<double>(counterFrequency));
+}
+
+bool noticeUp(std::int64_t now) {
+    return !state.notice.empty() && now - state.noticeRaised < ticks(state.noticeSeconds);
+}
+
+// Without a font nothing of the text is drawn, and nothing of it is in the picture.
+bool textShown() {
+    return state.textRenderer != nullptr && state.textRenderer->hasFont();
+}
+
+bool hintUp(std::int64_t now) {
+    return !state.help && now - state.runStart < ticks(hintSeconds);
+}
 
 const Label& label(std::size_t slot, const std::string& text, int size) {
-    Label& line = labels[slot];
+    Label& line = state.labels[slot];
     if (line.text == text && line.size == size) {
         return line;
     }
     line.text = text;
     line.size = size;
-    const TextImage image = textRenderer->render(text, size);
+    const TextImage image = state.textRenderer->render(text, size);
     line.width = image.width;
     line.height = image.height;
     if (image.width == 0 || image.height == 0) {
@@ -418,6 +429,12 @@ std::array<int, 2> viewportSize() {
     return {viewport[2], viewport[3]};
 }
 
+void raiseNotice(const char* text, double seconds, std::int64_t now) {
+    state.notice = text;
+    state.noticeSeconds = seconds;
+    state.noticeRaised = now;
+}
+
 }  // namespace
 
 bool OverlayPicture::operator==(const OverlayPicture& other) const {
@@ -428,34 +445,28 @@ bool OverlayPicture::operator==(const OverlayPicture& other) const {
 }
 
 void useTextRenderer(TextRenderer* renderer) {
-    textRenderer = renderer;
+    state.textRenderer = renderer;
 }
 
 void startOverlay(std::int64_t now) {
-    runStart = now;
-    helpUp = false;
-    noticeText.clear();
-    bannerText.clear();
-    // The textures of an earlier run went with its OpenGL context.
-    labels.assign(slotCount, Label{});
+    // The textures of an earlier run went with its OpenGL context; the text
+    // service stays.
+    TextRenderer* const renderer = state.textRenderer;
+    state = OverlayState{};
+    state.textRenderer = renderer;
+    state.runStart = now;
 }
 
 void toggleHelp() {
-    helpUp = !helpUp;
+    state.help = !state.help;
 }
 
 bool helpShown() {
-    return helpUp;
+    return state.help;
 }
 
 void showHelp(bool shown) {
-    helpUp = shown;
-}
-
-void raiseNotice(const char* text, double seconds, std::int64_t now) {
-    noticeText = text;
-    noticeSeconds = seconds;
-    noticeRaised = now;
+    state.help = shown;
 }
 
 void noticeSendBack(SendBack rule, std::int64_t now) {
@@ -481,11 +492,11 @@ void askToQuit(std::int64_t now) {
 // exactly as long as the player is told it will; without text the same time
 // holds.
 bool quitAsked(std::int64_t now) {
-    return noticeText == quitNotice && now - noticeRaised < ticks(noticeSeconds);
+    return state.notice == quitNotice && now - state.noticeRaised < ticks(state.noticeSeconds);
 }
 
 void showBanner(const std::string& text) {
-    bannerText = text;
+    state.banner = text;
 }
 
 OverlayPicture overlayPicture(std::int64_t now, const StrokePreview* preview, bool replayWatched) {
@@ -494,16 +505,16 @@ OverlayPicture overlayPicture(std::int64_t now, const StrokePreview* preview, bo
         picture.scorecard = scorecardLines();
         // The help stands over the middle of the window and would cover the
         // preview's words half, leaving both unreadable.
-        if (preview != nullptr && !helpUp) {
+        if (preview != nullptr && !state.help) {
             picture.preview = strokePreviewLines(*preview);
         }
         if (noticeUp(now)) {
-            picture.notice = noticeText;
+            picture.notice = state.notice;
         }
-        picture.help = helpUp;
+        picture.help = state.help;
         picture.hint = hintUp(now);
         picture.replay = replayWatched;
-        picture.banner = bannerText;
+        picture.banner = state.banner;
     }
     // The aim line goes with the club, which is drawn while the ball rests,
     // and gives way to the preview's path.
@@ -525,10 +536,10 @@ std::int64_t nextOverlayChange(std::int64_t now) {
         }
     };
     if (noticeUp(now)) {
-        consider(noticeRaised + ticks(noticeSeconds));
+        consider(state.noticeRaised + ticks(state.noticeSeconds));
     }
     if (hintUp(now)) {
-        consider(runStart + ticks(hintSeconds));
+        consider(state.runStart + ticks(hintSeconds));
     }
     return next;
 }
@@ -578,11 +589,11 @@ void drawOverlay(const OverlayPicture& picture) {
     glPopAttrib();
 }
 
-void releaseOverlayTextures() {
-    for (Label& line : labels) {
+void resetOverlay() {
+    for (Label& line : state.labels) {
         if (line.texture != 0) {
             glDeleteTextures(1, &line.texture);
         }
     }
-    labels.assign(slotCount, Label{});
+    state = OverlayState{};
 }

@@ -117,6 +117,7 @@ std::vector<TextBox> overlayBoxes(const OverlayPicture& picture);
 // found it.
 void drawOverlay(const OverlayPicture& picture);
 
-// Deletes the texts' textures from the current OpenGL context. The game never
-// needs it; tests call it between games.
-void releaseOverlayTextures();
+// Deletes the texts' textures from the current OpenGL context and puts all
+// of the overlay back as a fresh process has it, with no text service. The
+// game never needs it; resetGameState calls it.
+void resetOverlay();

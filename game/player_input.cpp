@@ -1,6 +1,5 @@
 #include "game/player_input.h"
 
-
 #include "game/overlay.h"
 #include "game/process_state.h"
 #include "game/round.h"
@@ -17,17 +16,8 @@ constexpr double orbitStep = 0.01;
 constexpr double zoomIn = 0.98;
 constexpr double zoomOut = 1.02;
 
-struct PressPoint {
-    int x;
-    int y;
-};
-
-// A key-down has come since the last key-up.
-bool keyDown = false;
-// A left press has armed one swing step or strike.
-bool dragging = false;
-// Where the arming press was, client pixels with y down; only y is read.
-PressPoint pressPoint = {0, 0};
+// What the handlers remember between events; only the press's y is read.
+PlayerInputState state;
 
 void strike() {
     ball->setVelocity(strikeVelocity(club.swingSpeed()));
@@ -35,9 +25,9 @@ void strike() {
     soundStrike(ball->velocity().length());
 }
 
-// What an armed mouse move does, and the swing keys with it: a step up or
-// down, or the strike once the club is at the bottom of its swing, whichever
-// way it goes.
+// What an armed mouse move does, and the keys' step down with it: a step up
+// or down, or the strike once the club is at the bottom of its swing,
+// whichever way it goes.
 void swingOrStrike(bool up) {
     // A strike needs a step or two first: the device that rested opens in
     // one of them, not in the strike's frame.
@@ -61,7 +51,10 @@ void actOnRelease(std::uint64_t virtualKey) {
     } else if (virtualKey == VirtualKey::down) {
         camera.zoom(zoomOut);
     } else if (virtualKey == VirtualKey::w || virtualKey == VirtualKey::pageUp) {
-        swingOrStrike(true);
+        // On the keyboard a step up is only ever one: at the bottom too.
+        club.swing(swingStep);
+    } else if (virtualKey == VirtualKey::backspace) {
+        club.resetSwing();
     } else if (virtualKey == VirtualKey::s || virtualKey == VirtualKey::pageDown ||
                virtualKey == VirtualKey::space) {
         swingOrStrike(false);
@@ -77,19 +70,19 @@ void actOnRelease(std::uint64_t virtualKey) {
 
 void armedMove(int y) {
     // Up the window (y decreasing) raises the club; anything else lowers it.
-    swingOrStrike(y - pressPoint.y < 0);
+    swingOrStrike(y - state.pressY < 0);
 }
 
 }  // namespace
 
 void onKey(Message message, std::uint64_t virtualKey) {
     if (message == Message::KeyDown) {
-        keyDown = true;
+        state.keyDown = true;
     } else if (message == Message::KeyUp) {
         // Cleared first: a release that starts the round again starts its
         // recording with no key down.
         const bool acts = releaseActs(message);
-        keyDown = false;
+        state.keyDown = false;
         if (acts) {
             actOnRelease(virtualKey);
         }
@@ -97,24 +90,25 @@ void onKey(Message message, std::uint64_t virtualKey) {
 }
 
 void onMouse(Message message, int x, int y) {
-    if (!dragging) {
+    if (!state.dragging) {
         if (message == Message::LeftButtonDown) {
-            dragging = true;
-            pressPoint = {x, y};
+            state.dragging = true;
+            state.pressX = x;
+            state.pressY = y;
         }
         return;
     }
     if (message == Message::LeftButtonUp) {
-        dragging = false;
+        state.dragging = false;
     } else if (message == Message::MouseMove) {
         // One step or one strike per press, however long the drag goes on.
         armedMove(y);
-        dragging = false;
+        state.dragging = false;
     }
 }
 
 bool releaseActs(Message message) {
-    return message == Message::KeyUp && keyDown;
+    return message == Message::KeyUp && state.keyDown;
 }
 
 bool onEscape(std::int64_t now) {
@@ -127,27 +121,23 @@ bool onEscape(std::int64_t now) {
 
 std::vector<RecordedInput> rememberedInputs() {
     std::vector<RecordedInput> inputs;
-    if (keyDown) {
+    if (state.keyDown) {
         inputs.push_back({Message::KeyDown, 0, 0, 0});
     }
-    if (dragging) {
-        inputs.push_back({Message::LeftButtonDown, 0, pressPoint.x, pressPoint.y});
+    if (state.dragging) {
+        inputs.push_back({Message::LeftButtonDown, 0, state.pressX, state.pressY});
     }
     return inputs;
 }
 
 PlayerInputState playerInputState() {
-    return {keyDown, dragging, pressPoint.x, pressPoint.y};
+    return state;
 }
 
-void restorePlayerInput(const PlayerInputState& state) {
-    keyDown = state.keyDown;
-    dragging = state.dragging;
-    pressPoint = {state.pressX, state.pressY};
+void restorePlayerInput(const PlayerInputState& kept) {
+    state = kept;
 }
 
 void resetPlayerInput() {
-    keyDown = false;
-    dragging = false;
-    pressPoint = {0, 0};
+    state = PlayerInputState{};
 }

@@ -61,17 +61,9 @@ extern Ball* ball;
 // Written once by the game setup; the frame steps it.
 extern BallMover* mover;
 
-// State private to one file, with its reset beside it: the input handlers'
-// key and press state (game/player_input.cpp, resetPlayerInput), what the
-// setups made (game/game_setup.cpp, deleteGameObjects), the picture on
-// screen (game/frame_sequence.cpp: written by every frame that presents;
-// forgotten by redrawWindow, which the setup, a win and the window system's
-// repaint call), the round's strokes and the best round
-// (game/scorecard.cpp, resetScorecard), what the overlay shows
-// (game/overlay.cpp: useTextRenderer, startOverlay, releaseOverlayTextures),
-// what sounds (game/sounds.cpp: useSoundPlayer, the mute, the ball in play,
-// resetSounds) and the next stroke's preview, shown or hidden, with its last
-// flight (game/stroke_preview.cpp, resetStrokePreview).
+// State private to one file is one struct of that file with default member
+// values, put back at once by assignment in its reset; docs/architecture.md
+// lists them, and resetGameState calls every reset.
 
 // Shows the "OpenGL Error" box for a non-zero code and tells whether it did.
 bool reportGlError(GLenum code);

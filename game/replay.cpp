@@ -1,6 +1,5 @@
 #include "game/replay.h"
 
-#include <iostream>
 #include <optional>
 
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
 #include "physics/scene.h"
+#include "platform/error_message.h"
 #include "platform/shown_text.h"
 
 namespace {
@@ -56,8 +56,13 @@ struct Watching {
     int holedFrames = -1;  // frames left on the hole; -1 until holed
 };
 
-std::optional<Replay> asked;
-std::optional<Watching> watching;
+// The replay asked for, which the next frame begins, and the one watched.
+struct Replays {
+    std::optional<Replay> asked;
+    std::optional<Watching> watching;
+};
+
+Replays replays;
 
 PutAside putAside() {
     return {ball->position(),     ball->velocity(),
@@ -109,8 +114,8 @@ void deliver(const RecordedInput& input) {
 }
 
 void stopWatching() {
-    giveBack(watching->aside);
-    watching.reset();
+    giveBack(replays.watching->aside);
+    replays.watching.reset();
 }
 
 std::string strokesText(int strokes) {
@@ -129,49 +134,48 @@ void watchBestRound(std::int64_t now) {
     noticeNoReplay(now);
     // No round won yet is no fault; a file that is there is named.
     if (access(file.c_str(), F_OK) == 0) {
-        std::cerr << "Quindle Golf: cannot watch the best round: " << shownText(best.error)
-                  << '\n';
+        reportError("cannot watch the best round: " + shownText(best.error));
     }
 }
 
 void watchReplay(const Replay& replay) {
-    asked = replay;
+    replays.asked = replay;
 }
 
 bool watchingReplay() {
-    return watching.has_value() || asked.has_value();
+    return replays.watching.has_value() || replays.asked.has_value();
 }
 
 void stopReplay() {
-    asked.reset();
-    if (watching) {
+    replays.asked.reset();
+    if (replays.watching) {
         stopWatching();
     }
 }
 
 void beginAskedReplay() {
-    if (!asked) {
+    if (!replays.asked) {
         return;
     }
     // A replay asked for while one plays starts from the round put aside.
-    const PutAside aside = watching ? watching->aside : putAside();
-    watching = Watching{std::move(*asked), aside};
-    asked.reset();
+    const PutAside aside = replays.watching ? replays.watching->aside : putAside();
+    replays.watching = Watching{std::move(*replays.asked), aside};
+    replays.asked.reset();
     startReplayedRound();
     redrawWindow();
 }
 
 void replayHoled() {
-    if (watching && watching->holedFrames < 0) {
-        watching->holedFrames = holedPauseFrames;
+    if (replays.watching && replays.watching->holedFrames < 0) {
+        replays.watching->holedFrames = holedPauseFrames;
     }
 }
 
 void feedWatchedReplay() {
-    if (!watching) {
+    if (!replays.watching) {
         return;
     }
-    Watching& now = *watching;
+    Watching& now = *replays.watching;
     if (now.holedFrames >= 0) {
         if (now.holedFrames-- == 0) {
             stopWatching();
@@ -196,8 +200,7 @@ void feedWatchedReplay() {
 }
 
 void resetReplays() {
-    asked.reset();
-    watching.reset();
+    replays = Replays{};
 }
 
 ReplayCheck checkReplay(const Replay& replay, Scene& scene) {

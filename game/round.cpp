@@ -1,6 +1,5 @@
 #include "game/round.h"
 
-#include <iostream>
 
 #include "course/start_point.h"
 #include "game/overlay.h"
@@ -11,6 +10,7 @@
 #include "game/sounds.h"
 #include "game/state_files.h"
 #include "physics/ball.h"
+#include "platform/error_message.h"
 #include "platform/shown_text.h"
 
 namespace {
@@ -22,7 +22,7 @@ bool writeFailureReported = false;
 void reportWriteFailure(const std::string& what) {
     if (!writeFailureReported) {
         writeFailureReported = true;
-        std::cerr << "Quindle Golf: " << shownText(what) << '\n';
+        reportError(what);
     }
 }
 

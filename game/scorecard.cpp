@@ -4,10 +4,15 @@
 
 namespace {
 
-int strokes = 0;
-int best = 0;
-// Where the best round is kept, from the start of the run.
-std::string bestFile;
+// The scorecard, put back at once.
+struct Card {
+    int strokes = 0;
+    int best = 0;
+    // Where the best round is kept, from the start of the run.
+    std::string bestFile;
+};
+
+Card card;
 
 // The fewer of two rounds, where 0 is no round.
 int fewer(int a, int b) {
@@ -24,53 +29,50 @@ std::string bestText(int fewest) {
 }
 
 void startScorecard() {
-    strokes = 0;
-    bestFile = bestRoundFile();
-    best = readBestRound(bestFile);
+    const std::string file = bestRoundFile();
+    card = Card{0, readBestRound(file), file};
 }
 
 void resetScorecard() {
-    strokes = 0;
-    best = 0;
-    bestFile.clear();
+    card = Card{};
 }
 
 void countStroke() {
-    ++strokes;
+    ++card.strokes;
 }
 
 void clearStrokes() {
-    strokes = 0;
+    card.strokes = 0;
 }
 
 int strokesThisRound() {
-    return strokes;
+    return card.strokes;
 }
 
 void resumeRound(int strokesSoFar) {
-    strokes = strokesSoFar;
+    card.strokes = strokesSoFar;
 }
 
 int bestRound() {
-    return best;
+    return card.best;
 }
 
 BestKept keepBestRound() {
-    const int won = strokes;
+    const int won = card.strokes;
     // Another run of the game may have kept a better round meanwhile.
-    const int kept = readBestRound(bestFile);
+    const int kept = readBestRound(card.bestFile);
     BestKept result;
-    result.before = fewer(best, kept);
+    result.before = fewer(card.best, kept);
     result.better = fewer(result.before, won <= mostBestStrokes ? won : 0);
     if (result.better != kept && result.better != 0) {
-        result.why = writeBestRound(bestFile, result.better);
+        result.why = writeBestRound(card.bestFile, result.better);
     }
     // The scorecard keeps showing the best that the next run will find.
-    best = result.why.empty() ? result.better : result.before;
+    card.best = result.why.empty() ? result.better : result.before;
     return result;
 }
 
 std::vector<std::string> scorecardLines() {
-    return {"Stroke " + std::to_string(strokes), "Par " + std::to_string(par),
-            "Best " + bestText(best)};
+    return {"Stroke " + std::to_string(card.strokes), "Par " + std::to_string(par),
+            "Best " + bestText(card.best)};
 }

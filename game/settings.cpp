@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "game/state_files.h"
+#include "platform/error_message.h"
+#include "platform/shown_text.h"
 
 namespace {
 
@@ -122,4 +124,34 @@ std::string writeSettings(const std::string& file, const Settings& settings) {
         text += std::string(field.name) + "=" + (settings.*field.value ? "true" : "false") + "\n";
     }
     return replaceStateFile(file, text);
+}
+
+namespace {
+
+// A failed write is reported once a run: the next would fail the same way.
+bool writeFailureReported = false;
+
+}  // namespace
+
+Settings keptSettings() {
+    return readSettings(settingsFile());
+}
+
+void changeSettings(const std::string& what, const std::function<void(Settings&)>& change) {
+    const std::string file = settingsFile();
+    const Settings kept = readSettings(file);
+    Settings settings = kept;
+    change(settings);
+    if (settings == kept) {
+        return;
+    }
+    const std::string why = writeSettings(file, settings);
+    if (!why.empty() && !writeFailureReported) {
+        writeFailureReported = true;
+        reportError("cannot keep " + what + ": " + shownText(why));
+    }
+}
+
+void resetSettings() {
+    writeFailureReported = false;
 }

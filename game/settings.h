@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // What the game keeps between runs besides the best round: one small text
 // file of "name=value" lines in the state folder. A new field is a member
-// here and its row in the table of settings.cpp.
+// here and its row in the table of settings.cpp. The game reads and changes
+// the file only through keptSettings and changeSettings.
 struct Settings {
     // The window's size when it is not fullscreen, in the desktop's logical
     // units; 0 when none is kept (the window then opens at its first size).
@@ -35,3 +37,16 @@ Settings readSettings(const std::string& file);
 // Replaces the file with the settings, the safe way the best round is
 // written. Returns why it failed; empty on success.
 std::string writeSettings(const std::string& file, const Settings& settings);
+
+// The settings the file holds now.
+Settings keptSettings();
+
+// Changes the settings the file keeps and leaves the others as they are
+// there: the file is read, changed, and written only when the change made a
+// difference. A write that fails is reported on standard error ("cannot keep
+// WHAT: the reason"), once a run, and play goes on.
+void changeSettings(const std::string& what, const std::function<void(Settings&)>& change);
+
+// Back to how a fresh process has it: no failure reported yet. The game never
+// needs it; resetGameState calls it.
+void resetSettings();

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 #include "game/settings.h"
 #include "physics/ball_mover.h"
-#include "platform/shown_text.h"
 #include "platform/sound_player.h"
 
 namespace {
@@ -30,18 +28,22 @@ constexpr double sendBackVolume = 0.8;
 constexpr double cupVolume = 1.0;
 constexpr double phraseVolume = 0.8;
 
-SoundPlayer* player = nullptr;
-bool muted = false;
-bool mutedThisRun = false;  // --mute
-// Bounces sound from a strike until the ball rests: the ball put on the tee
-// drops there quietly.
-bool inPlay = false;
-// A failed write of the mute is reported once a run.
-bool writeFailureReported = false;
+// What sounds, put back at once.
+struct SoundState {
+    // The sound service, set once by the entry point.
+    SoundPlayer* player = nullptr;
+    bool muted = false;
+    bool mutedThisRun = false;  // --mute
+    // Bounces sound from a strike until the ball rests: the ball put on the
+    // tee drops there quietly.
+    bool inPlay = false;
+};
+
+SoundState state;
 
 void play(Sound sound, double volume) {
-    if (player != nullptr && !muted && volume > 0.0) {
-        player->play(soundName(sound), std::min(volume, 1.0));
+    if (state.player != nullptr && !state.muted && volume > 0.0) {
+        state.player->play(soundName(sound), std::min(volume, 1.0));
     }
 }
 
@@ -71,52 +73,46 @@ std::vector<std::string> soundNames() {
 }
 
 void useSoundPlayer(SoundPlayer* soundPlayer) {
-    player = soundPlayer;
+    state.player = soundPlayer;
 }
 
 bool soundMuted() {
-    return muted;
+    return state.muted;
 }
 
 void muteThisRun() {
-    mutedThisRun = true;
+    state.mutedThisRun = true;
 }
 
 void startSound() {
-    if (player != nullptr) {
-        player->open();
+    if (state.player != nullptr) {
+        state.player->open();
     }
-    muted = mutedThisRun || readSettings(settingsFile()).muted;
+    state.muted = state.mutedThisRun || keptSettings().muted;
 }
 
 void toggleSoundMuted() {
-    muted = !muted;
-    if (muted && player != nullptr) {
-        player->stopAll();
+    state.muted = !state.muted;
+    if (state.muted && state.player != nullptr) {
+        state.player->stopAll();
     }
-    const std::string file = settingsFile();
-    Settings settings = readSettings(file);
-    settings.muted = muted;
-    const std::string why = writeSettings(file, settings);
-    if (!why.empty() && !writeFailureReported) {
-        writeFailureReported = true;
-        std::cerr << "Quindle Golf: cannot keep the sound off or on: " << shownText(why) << '\n';
-    }
+    const bool muted = state.muted;
+    changeSettings("the sound off or on", [muted](Settings& settings) { settings.muted = muted; });
 }
 
 bool soundHoldsDevice() {
-    return player != nullptr && player->holdsDevice();
+    return state.player != nullptr && state.player->holdsDevice();
 }
 
 void restSound() {
-    if (player != nullptr) {
-        player->rest();
+    if (state.player != nullptr) {
+        state.player->rest();
     }
 }
 
 void wakeSound() {
-    if (player != nullptr && !muted) {
-        player->wake();
+    if (state.player != nullptr && !state.muted) {
+        state.player->wake();
     }
 }
 
@@ -145,12 +141,12 @@ Bounce bounceOf(Vector3 before, Vector3 after, Vector3 acceleration) {
 }
 
 void soundStrike(double speed) {
-    inPlay = true;
+    state.inPlay = true;
     play(Sound::strike, speed / loudestStrike);
 }
 
 void soundFrame(Vector3 before, Vector3 after, Vector3 acceleration) {
-    if (!inPlay) {
+    if (!state.inPlay) {
         return;
     }
     const Bounce bounce = bounceOf(before, after, acceleration);
@@ -161,7 +157,7 @@ void soundFrame(Vector3 before, Vector3 after, Vector3 acceleration) {
 }
 
 void soundRest() {
-    inPlay = false;
+    state.inPlay = false;
 }
 
 void soundSendBack(SendBack rule) {
@@ -178,9 +174,5 @@ void soundWin(bool newBest) {
 }
 
 void resetSounds() {
-    player = nullptr;
-    muted = false;
-    mutedThisRun = false;
-    inPlay = false;
-    writeFailureReported = false;
+    state = SoundState{};
 }

@@ -32,9 +32,15 @@ struct Flown {
     StrokePreview preview;
 };
 
-std::optional<Flown> lastFlown;
-int flights = 0;
-bool shown = true;
+// The last flight, how many there were, and whether the path is shown; put
+// back at once.
+struct PreviewState {
+    std::optional<Flown> lastFlown;
+    int flights = 0;
+    bool shown = true;
+};
+
+PreviewState state;
 
 bool sameStart(const Flown& flown, const Scene& scene, const Ball& restingBall,
                const Vector3& velocity) {
@@ -99,31 +105,31 @@ StrokePreview flyStroke(Scene& scene, const Ball& restingBall, Vector3 velocity)
 const StrokePreview& strokePreview(Scene& scene, const Ball& restingBall) {
     const NextStrike next = nextStrike();
     const Vector3 velocity = strikeVelocity(next.swingSpeed);
-    if (!lastFlown || !sameStart(*lastFlown, scene, restingBall, velocity)) {
-        lastFlown = Flown{&scene, restingBall.position(), restingBall.resting, velocity,
+    if (!state.lastFlown || !sameStart(*state.lastFlown, scene, restingBall, velocity)) {
+        state.lastFlown = Flown{&scene, restingBall.position(), restingBall.resting, velocity,
                           flyStroke(scene, restingBall, velocity)};
-        ++flights;
+        ++state.flights;
     }
     // The swing's steps change the words, not the flight.
-    lastFlown->preview.fullStroke = next.fullStep;
-    lastFlown->preview.swingSteps = next.swingSteps;
-    return lastFlown->preview;
+    state.lastFlown->preview.fullStroke = next.fullStep;
+    state.lastFlown->preview.swingSteps = next.swingSteps;
+    return state.lastFlown->preview;
 }
 
 int strokePreviewFlights() {
-    return flights;
+    return state.flights;
 }
 
 void toggleStrokePreview() {
-    shown = !shown;
+    state.shown = !state.shown;
 }
 
 bool strokePreviewShown() {
-    return shown;
+    return state.shown;
 }
 
 void showStrokePreview(bool shownNow) {
-    shown = shownNow;
+    state.shown = shownNow;
 }
 
 std::vector<std::string> strokePreviewLines(const StrokePreview& preview) {
@@ -142,12 +148,12 @@ std::vector<std::string> strokePreviewLines(const StrokePreview& preview) {
         case StrokeEnd::offCourse: lines.emplace_back("Off the course"); break;
         case StrokeEnd::stillMoving: lines.emplace_back("Still rolling after 20 s"); break;
     }
-    lines.emplace_back(preview.fullStroke ? "Full stroke" : "Soft stroke");
+    lines.emplace_back(preview.fullStroke ? "Full stroke" : "Soft \u2013 Backspace: full");
+    // The presses down the player makes, the strike's own with them.
     if (preview.swingSteps == 0) {
-        lines.emplace_back("Ready to strike");
+        lines.emplace_back("Next press strikes");
     } else {
-        lines.push_back("Swing: " + std::to_string(preview.swingSteps) +
-                        (preview.swingSteps == 1 ? " step" : " steps") + " to strike");
+        lines.push_back(std::to_string(preview.swingSteps + 1) + " presses to strike");
     }
     return lines;
 }
@@ -182,7 +188,5 @@ void drawStrokePreview(const StrokePreview& preview) {
 }
 
 void resetStrokePreview() {
-    lastFlown.reset();
-    flights = 0;
-    shown = true;
+    state = PreviewState{};
 }

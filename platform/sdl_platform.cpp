@@ -1,4 +1,5 @@
 #include "platform/sdl_platform.h"
+#include "platform/error_message.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,7 +40,7 @@ std::uint64_t virtualKeyOf(SDL_Keycode key) {
         case SDLK_UP: return VirtualKey::up;
         case SDLK_RIGHT: return VirtualKey::right;
         case SDLK_DOWN: return VirtualKey::down;
-        case SDLK_BACKSPACE: return 0x08;
+        case SDLK_BACKSPACE: return VirtualKey::backspace;
         case SDLK_TAB: return 0x09;
         case SDLK_RETURN:
         case SDLK_KP_ENTER: return VirtualKey::enter;
@@ -57,8 +58,9 @@ std::uint64_t virtualKeyOf(SDL_Keycode key) {
 // A gamepad's buttons are the keys that do the same: the D-pad the arrows,
 // A a swing step down (and the strike), Y a step up, X the stroke's path (P),
 // B the sound (M), the left shoulder a new round (R), the right one the best
-// round's replay (V), Start the help and Back Escape. Buttons without a use
-// get 0.
+// round's replay (V), a press of the right stick the putter back as after a
+// rest (Backspace), Start the help and Back Escape. Buttons without a use get
+// 0.
 std::uint64_t virtualKeyOf(SDL_GameControllerButton button) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return VirtualKey::left;
@@ -71,6 +73,7 @@ std::uint64_t virtualKeyOf(SDL_GameControllerButton button) {
         case SDL_CONTROLLER_BUTTON_B: return VirtualKey::m;
         case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return VirtualKey::r;
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return VirtualKey::v;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return VirtualKey::backspace;
         case SDL_CONTROLLER_BUTTON_START: return VirtualKey::f1;
         case SDL_CONTROLLER_BUTTON_BACK: return VirtualKey::escape;
         default: return 0;
@@ -341,8 +344,8 @@ void SdlPlatform::setFullscreen(bool fullscreen) {
     // SDL gives the window back the size it had before; the window system's
     // resize brings the Size event.
     if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        std::cerr << "Quindle Golf: cannot change to " << (fullscreen ? "fullscreen" : "a window")
-                  << ": " << SDL_GetError() << '\n';
+        reportError(std::string("cannot change to ") + (fullscreen ? "fullscreen" : "a window") +
+                    ": " + SDL_GetError());
     }
 }
 

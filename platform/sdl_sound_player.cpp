@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <iostream>
 #include <utility>
 
 #include <SDL.h>
@@ -13,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/data_file.h"
+#include "platform/error_message.h"
 #include "platform/shown_text.h"
 #include "platform/wav_format.h"
 
@@ -31,12 +31,11 @@ constexpr SDL_AudioFormat sampleFormat = AUDIO_S16LSB;
 constexpr off_t largestSoundFile = 4 * 1024 * 1024;
 
 void sayNoSound(const std::string& why) {
-    std::cerr << "Quindle Golf: no sound: " << shownText(why) << "; the game plays on silently\n";
+    reportError("no sound: " + shownText(why) + "; the game plays on silently");
 }
 
 void saySilent(const std::string& file, const std::string& why) {
-    std::cerr << "Quindle Golf: the sound " << shownText(file) << " " << shownText(why)
-              << "; it stays silent\n";
+    reportError("the sound " + shownText(file) + " " + shownText(why) + "; it stays silent");
 }
 
 // The whole file, read without blocking on a named pipe; empty with the

@@ -1,17 +1,17 @@
 #include "platform/ttf_text_renderer.h"
 
-#include <iostream>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include "platform/error_message.h"
 #include "platform/shown_text.h"
 
 namespace {
 
 void sayNoText(const std::string& why) {
-    std::cerr << "Quindle Golf: " << shownText(why) << "; the game plays on without text\n";
+    reportError(shownText(why) + "; the game plays on without text");
 }
 
 }  // namespace

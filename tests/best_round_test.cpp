@@ -215,7 +215,7 @@ TEST(BestRoundTest, AWinKeepsTheBestRoundWhateverTheFileHeld) {
                   kept == 0 ? "Best \u2013" : "Best " + std::to_string(kept));
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), c.reported ? 1 : 0) << said;
         if (c.reported) {
-            EXPECT_EQ(said.rfind("Quindle Golf: cannot keep the best round: ", 0), 0u) << said;
+            EXPECT_EQ(said.rfind("quindle-golf: cannot keep the best round: ", 0), 0u) << said;
         }
         if (c.after != nullptr) {
             EXPECT_EQ(fileText(best), c.after);

@@ -167,7 +167,7 @@ TEST_F(BitmapTest, RefusesUnusableFilesWithOneLine) {
 
         EXPECT_TRUE(pixels.empty());
         expectSameHeader(header, c.headerRead ? file.header : untouchedHeader());
-        EXPECT_EQ(message.find(path), 0u) << message;
+        EXPECT_EQ(message.find("quindle-golf: " + path), 0u) << message;
         EXPECT_NE(message.find(c.reason), std::string::npos) << message;
         EXPECT_EQ(message.find('\n'), message.size() - 1) << message;
     }
@@ -215,7 +215,7 @@ TEST_F(BitmapTest, RefusesWhatIsNotAReadableFileWithOneLine) {
 
         EXPECT_TRUE(pixels.empty());
         expectSameHeader(header, untouchedHeader());
-        EXPECT_EQ(message, path + ": picture not used: " + c.reason + "\n");
+        EXPECT_EQ(message, "quindle-golf: " + path + ": picture not used: " + c.reason + "\n");
     }
 }
 

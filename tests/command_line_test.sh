@@ -117,6 +117,18 @@ for ((i = 0; i < ${#write_cases[@]}; i += 3)); do
     echo "ok: quindle-golf $arguments to $output: status 1, $expected"
   fi
 done
+# A command copied without the window program beside it says what it misses.
+mkdir "$work/alone"
+cp "$game" "$work/alone/"
+timeout 10 "$work/alone/$(basename "$game")" >"$work/out" 2>"$work/err"
+got=$?
+if [ "$got" -ne 1 ] || ! grep -qF "quindle-golf: cannot start the game's window program $work/alone/quindle-golf-window: No such file or directory" "$work/err"; then
+  echo "FAIL: a command without its window program: status $got, stderr: $(cat "$work/err")" >&2
+  failures=$((failures + 1))
+else
+  echo "ok: a command without its window program: status 1, it says so"
+fi
+
 # What is answered without a window loads none of the window's libraries:
 # no SDL (nor its text and sound libraries), no font or sound system.
 for arguments in --help --version "--verify $golden"; do

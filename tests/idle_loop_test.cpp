@@ -257,8 +257,8 @@ TEST_F(IdleLoopTest, TheTextsTimersEndTheWaitAndDrawWhenTheyAreDue) {
     // at or after that moment.
     TtfTextRenderer text(TtfTextRenderer::findFont("sans-serif"));
     ASSERT_TRUE(text.hasFont());
+    resetOverlay();
     useTextRenderer(&text);
-    releaseOverlayTextures();
     startOverlay(lastFrameCounter);
     const std::int64_t due = lastFrameCounter + 10 * second;
     run({}, due + 2 * second, due + 2 * second);
@@ -321,8 +321,8 @@ TEST_F(IdleLoopTest, TheDeviceClosesInTheWaitOfAStillGameAndOpensAtTheFirstSwing
     // The help hint, due to go ten seconds after the setup, does not hold
     // the rest back.
     TtfTextRenderer text(TtfTextRenderer::findFont("sans-serif"));
+    resetOverlay();
     useTextRenderer(&text);
-    releaseOverlayTextures();
     startOverlay(lastFrameCounter);
     run(mouseStroke(), 10 * second, 60 * second);
 

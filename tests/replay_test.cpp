@@ -28,8 +28,9 @@
 #include "tests/support/golden_round.h"
 #include "tests/support/vector_expectations.h"
 
-// Names the input in a failure message.
-void PrintTo(const RecordedInput& input, std::ostream* out) {
+// Names the input in a failure message; GoogleTest finds it beside the type,
+// in this file alone.
+static void PrintTo(const RecordedInput& input, std::ostream* out) {
     const std::string text = formatReplay(Replay{"", 0, {input}, 0});
     const std::size_t start = text.find('\n') + 1;
     *out << text.substr(start, text.find('\n', start) - start);

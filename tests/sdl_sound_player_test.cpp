@@ -228,10 +228,11 @@ TEST_F(SdlSoundPlayerTest, ADeviceThatDoesNotOpenAgainIsSaidOnceAndTheGameStaysS
         EXPECT_FALSE(player.holdsDevice());
     }
     const std::string said = testing::internal::GetCapturedStderr();
-    // The game's own lines, past what SDL's disk driver says of itself.
-    const std::size_t first = said.find("Quindle Golf: no sound");
+    // The game's own line, past what SDL's disk driver says of itself.
+    const std::size_t first = said.find("no sound");
     ASSERT_NE(first, std::string::npos) << said;
-    EXPECT_EQ(said.find("Quindle Golf", first + 1), std::string::npos) << said;
+    EXPECT_EQ(said.find("no sound", first + 1), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n', first), said.size() - 1) << said;
 }
 
 TEST_F(SdlSoundPlayerTest, WithoutADeviceTheGamePlaysOnSilently) {

@@ -32,8 +32,10 @@ grep -E '^(Need to get|After this operation)' /tmp/apt.log || true
 program=/usr/games/quindle-golf
 [ "$("$program" --version)" = "quindle-golf $(dpkg-deb --field "$deb" Version)" ] ||
   fail "$program --version says: $("$program" --version 2>&1)"
-unresolved=$(ldd "$program" | grep 'not found' || true)
-[ -z "$unresolved" ] || fail "libraries the program links are missing: $unresolved"
+for linked in "$program" /usr/libexec/quindle-golf/quindle-golf-window; do
+  unresolved=$(ldd "$linked" | grep 'not found' || true)
+  [ -z "$unresolved" ] || fail "libraries $linked links are missing: $unresolved"
+done
 
 useradd --create-home player
 as_player() { runuser -u player -- env HOME=/home/player "$@"; }

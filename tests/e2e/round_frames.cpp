@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
             }
         }
     });
-    releaseOverlayTextures();
+    resetOverlay();
     deleteGameObjects();
     return played ? 0 : 1;
 }

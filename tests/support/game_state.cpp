@@ -10,6 +10,7 @@
 #include "game/replay.h"
 #include "game/round.h"
 #include "game/scorecard.h"
+#include "game/settings.h"
 #include "game/sounds.h"
 #include "game/stroke_preview.h"
 
@@ -31,8 +32,7 @@ void resetGameState(Platform& running) {
     resetRound();
     resetReplays();
     resetRecording();
-    useTextRenderer(nullptr);
-    releaseOverlayTextures();
-    startOverlay(0);
+    resetOverlay();
     resetSounds();
+    resetSettings();
 }
