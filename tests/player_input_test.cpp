@@ -313,7 +313,7 @@ TEST_F(PlayerInputTest, RStartsTheRoundAgainFromTheTee) {
     EXPECT_EQ(strokesThisRound(), 1) << "R acts on its release";
     onKey(Message::KeyUp, VirtualKey::r);
     EXPECT_EQ(strokesThisRound(), 0);
-    EXPECT_EQ(testBall.position(), startPoint);
+    EXPECT_EQ(testBall.position(), playedCourse().start);
     EXPECT_EQ(testBall.velocity(), startVelocity) << "the ball drops as at a new round";
 }
 

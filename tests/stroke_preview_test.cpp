@@ -109,7 +109,7 @@ TEST_F(StrokePreviewTest, EndsWhereTheRealStrokeEndsToTheLastBit) {
             ASSERT_EQ(preview.path[frame + 1], real[frame]) << "frame " << frame;
         }
         if (c.end == StrokeEnd::water) {
-            expectExactly(ball->position(), startPoint);
+            expectExactly(ball->position(), playedCourse().start);
         } else {
             // The re-aim puts the camera's target on the resting ball.
             expectExactly(preview.endPoint, camera.target());
