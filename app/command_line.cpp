@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "course/course_file.h"
 #include "game/game_setup.h"
+#include "game/hole_solver.h"
+#include "game/process_state.h"
 #include "game/replay.h"
 #include "game/sounds.h"
 #include "physics/scene.h"
@@ -20,7 +23,7 @@ namespace {
 
 constexpr const char* usage =
     "Usage: quindle-golf [OPTION]...\n"
-    "Mini-golf with one hole, in a window of its own.\n"
+    "Mini-golf in a window of its own: the built-in hole, or a hole from a file.\n"
     "\n"
     "Controls:\n"
     "  Left, Right        turn the view and the putter (on release)\n"
@@ -48,7 +51,15 @@ constexpr const char* usage =
     "  --replay=FILE    open the window and play the round that FILE holds\n"
     "  --verify=FILE    check without a window that FILE's inputs hole the ball in\n"
     "                   the strokes it claims: status 0 if they do, 1 if not, 2 for\n"
-    "                   a file that cannot be read\n"
+    "                   a file that cannot be read or a round of another hole, 3 if\n"
+    "                   the answer cannot be written\n"
+    "  --course=HOLE    play the hole that the course file HOLE holds; with\n"
+    "                   --replay or --verify, the replay's round on that hole\n"
+    "  --solve=HOLE     check without a window that the hole can be won: search the\n"
+    "                   strokes from every rest and print the shortest win; status\n"
+    "                   0 if it is won within its par, 1 if not, 2 for a file that\n"
+    "                   cannot be read, 3 if the answer cannot be written\n"
+    "  --write-replay=FILE  with --solve, keep the win as a replay in FILE\n"
     "  -h, --help       show this help and exit\n"
     "      --version    show the version and exit\n"
     "A FILE may also follow its option as the next argument; -- ends the options.\n"
@@ -68,11 +79,17 @@ std::string shown(const char* argument) {
 
 // --verify FILE: reads the file and checks it on a course of its own, without
 // a window; prints the answer to out and returns its status, or names a file
-// it cannot read on err with status 2.
+// it cannot read, or a round of another hole than the one played, on err
+// with status 2.
 int verifyReplayFile(const char* path, std::ostream& out, std::ostream& err) {
     const ReplayReading reading = readReplayFile(path);
     if (!reading.error.empty()) {
         reportError(err, shownText(reading.error));
+        return 2;
+    }
+    const std::string other = otherHole(reading.replay);
+    if (!other.empty()) {
+        err << programName << ": " << shownText(path) << ": " << other << '\n';
         return 2;
     }
     Scene scene;
@@ -94,14 +111,23 @@ std::string refusal(int option, const char* argument) {
     return std::string("unrecognized option '") + shown(argument) + "'";
 }
 
-std::optional<int> answer(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-    enum LongOnly { version = 0x100, mute, replay, verify };
+// The status of an answer that cannot be written: that of --verify and
+// --solve is its own, as 1 and 2 are answers.
+constexpr int writeFailed = 1;
+constexpr int verifyWriteFailed = 3;
+
+std::optional<int> answer(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+                          int& failedWrite) {
+    enum LongOnly { version = 0x100, mute, replay, verify, course, solve, writeReplay };
     static const option options[] = {
         {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, version},
         {"mute", no_argument, nullptr, mute},
         {"replay", required_argument, nullptr, replay},
         {"verify", required_argument, nullptr, verify},
+        {"course", required_argument, nullptr, course},
+        {"solve", required_argument, nullptr, solve},
+        {"write-replay", required_argument, nullptr, writeReplay},
         {nullptr, 0, nullptr, 0},
     };
     // getopt_long reorders the arguments it is given: a copy of them.
@@ -121,6 +147,8 @@ std::optional<int> answer(int argc, const char* const* argv, std::ostream& out, 
     optind = 0;
     int fileOption = 0;
     const char* file = nullptr;
+    const char* courseFile = nullptr;
+    const char* replayOut = nullptr;
     for (int option; (option = getopt_long(argc, arguments.data(), ":h", options, nullptr)) != -1;) {
         switch (option) {
             case 'h':
@@ -134,11 +162,20 @@ std::optional<int> answer(int argc, const char* const* argv, std::ostream& out, 
                 break;
             case replay:
             case verify:
+            case solve:
                 if (fileOption != 0) {
-                    return refuse("give one of --replay and --verify, once");
+                    return refuse("give one of --replay, --verify and --solve, once");
                 }
                 fileOption = option;
                 file = optarg;
+                break;
+            case course:
+            case writeReplay:
+                if ((option == course ? courseFile : replayOut) != nullptr) {
+                    return refuse(std::string(option == course ? "--course" : "--write-replay") +
+                                  " is given twice");
+                }
+                (option == course ? courseFile : replayOut) = optarg;
                 break;
             default:
                 return refuse(refusal(option, arguments[static_cast<std::size_t>(optind - 1)]));
@@ -148,13 +185,37 @@ std::optional<int> answer(int argc, const char* const* argv, std::ostream& out, 
         return refuse(std::string("unexpected argument '") + shown(arguments[static_cast<std::size_t>(optind)]) +
                       "'");
     }
+    if (replayOut != nullptr && fileOption != solve) {
+        return refuse("--write-replay goes with --solve");
+    }
+    if (fileOption == solve) {
+        if (courseFile != nullptr) {
+            return refuse("--solve names its hole: give no --course");
+        }
+        failedWrite = verifyWriteFailed;
+        return solveCourseFile(file, replayOut != nullptr ? replayOut : "", out, err);
+    }
+    if (courseFile != nullptr) {
+        const CourseReading reading = readCourseFile(courseFile);
+        if (!reading.error.empty()) {
+            err << programName << ": " << shownText(reading.error) << '\n';
+            return 2;
+        }
+        playCourse(reading.course);
+    }
     if (fileOption == verify) {
+        failedWrite = verifyWriteFailed;
         return verifyReplayFile(file, out, err);
     }
     if (fileOption == replay) {
         const ReplayReading reading = readReplayFile(file);
         if (!reading.error.empty()) {
             reportError(err, shownText(reading.error));
+            return 2;
+        }
+        const std::string other = otherHole(reading.replay);
+        if (!other.empty()) {
+            err << programName << ": " << shownText(file) << ": " << other << '\n';
             return 2;
         }
         watchReplay(reading.replay);
@@ -173,7 +234,8 @@ std::optional<int> answerCommandLine(int argc, const char* const* argv, std::ost
     // The last failed write, whether while answering or at the flush, is what
     // leaves errno set.
     errno = 0;
-    const std::optional<int> status = answer(argc, argv, out, err);
+    int failedWrite = writeFailed;
+    const std::optional<int> status = answer(argc, argv, out, err, failedWrite);
     if (!status) {
         return status;
     }
@@ -183,7 +245,7 @@ std::optional<int> answerCommandLine(int argc, const char* const* argv, std::ost
     if (!out) {
         const int why = errno;
         reportError(err, why != 0 ? std::string("write error: ") + std::strerror(why) : "write error");
-        return 1;
+        return failedWrite;
     }
     return status;
 }

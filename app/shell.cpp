@@ -101,6 +101,7 @@ WindowSpec gameWindowSpec(const Settings& kept) {
                     pixelFormat};
     spec.icon = drawIcon(windowIconSide);
     spec.fullscreen = kept.fullscreen;
+    spec.smallestSide = smallestKeptSide;
     return spec;
 }
 

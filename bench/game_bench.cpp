@@ -214,7 +214,7 @@ void moverStepOverTheCourse(benchmark::State& state) {
     Ball rollingBall;
     scene.add(&rollingBall);
     BallMover stepper(&rollingBall, &scene);
-    addCoursePieces(scene, Vector3(0, 1, 0), Vector3(0, 0.75, 0));
+    addCoursePieces(scene, builtInCourse());
     const Vector3 start(3, 0.099, 6.5);
     const Vector3 rolling(1.5, -0.05, -2);
     for (auto _ : state) {

@@ -180,9 +180,13 @@ void Club::setPosition(Vector3 newPosition) {
 }
 
 void Club::reset() {
+    resetSwing();
+    aimDegrees = 0;
+}
+
+void Club::resetSwing() {
     swingDegrees = restingSwing;
     previousSwingDegrees = restingSwing;
-    aimDegrees = 0;
 }
 
 void Club::restoreAngles(double aim, double swing, double previousSwing) {

@@ -39,6 +39,8 @@ public:
     void setPosition(Vector3 position);
     // Aim angle 0, swing angle and previous swing angle 26.
     void reset();
+    // Swing angle and previous swing angle 26, as after reset; the aim kept.
+    void resetSwing();
     // The three angles as they were read from the club: a replay watched in
     // the middle of a round gives the club back as it was.
     void restoreAngles(double aim, double swing, double previousSwing);

@@ -9,6 +9,7 @@ install(TARGETS quindle-golf-window RUNTIME DESTINATION ${QUINDLE_WINDOW_PROGRAM
 # The picture, the sounds and the icons are made in the build folder by tools/.
 install(FILES ${CMAKE_BINARY_DIR}/club.bmp DESTINATION ${CMAKE_INSTALL_DATADIR}/quindle-golf)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/sounds DESTINATION ${CMAKE_INSTALL_DATADIR}/quindle-golf)
+install(DIRECTORY ${CMAKE_BINARY_DIR}/holes DESTINATION ${CMAKE_INSTALL_DATADIR}/quindle-golf)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 
 # The manual page, compressed as the distribution keeps them (no name or

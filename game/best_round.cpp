@@ -1,5 +1,6 @@
 #include "game/best_round.h"
 
+#include "game/process_state.h"
 #include "game/state_files.h"
 
 namespace {
@@ -9,8 +10,15 @@ constexpr std::size_t longestFile = 16;
 
 }  // namespace
 
+std::string playedHoleStateFile(const std::string& name, const std::string& extension) {
+    if (playedCourseIdentity() == builtInCourseIdentity()) {
+        return stateFile(name + extension);
+    }
+    return stateFile(name + "-" + playedCourseIdentity() + extension);
+}
+
 std::string bestRoundFile() {
-    return stateFile("best");
+    return playedHoleStateFile("best", "");
 }
 
 int readBestRound(const std::string& file) {

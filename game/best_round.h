@@ -8,7 +8,11 @@
 // The most strokes a kept best round can have.
 constexpr int mostBestStrokes = 9999;
 
-// stateFile("best").
+// The state file of the played hole: NAME + EXTENSION for the built-in hole,
+// NAME-IDENTITY + EXTENSION for another, so that each hole keeps its own.
+std::string playedHoleStateFile(const std::string& name, const std::string& extension);
+
+// playedHoleStateFile("best", "").
 std::string bestRoundFile();
 
 // The best round that the file holds, 1 to mostBestStrokes; 0 when there is

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "course/start_point.h"
 #include "game/process_state.h"
 #include "physics/ball_mover.h"
 #include "physics/scene.h"
@@ -14,15 +13,13 @@ constexpr double cameraDistance = 5.0;
 // A ball whose centre is lower than this has left the course: no piece lies
 // below y = -0.5.
 constexpr double lowestBallHeight = -1.0;
-// Steps from the ball, the scene's first element, to the hazard strip, its seventh.
-constexpr int hazardSteps = 6;
-
-// The rule that sends this ball back now, if any: it touches the hazard strip
-// or has fallen below the course.
+// The rule that sends this ball back now, if any: it touches one of the
+// scene's hazards or has fallen below the course.
 SendBack sendBackRule(const Scene& scene, const CourseElement& ballElement) {
-    const CourseElement* hazard = *(scene.begin() + hazardSteps);
-    if (hazard->touches(&ballElement)) {
-        return SendBack::hazard;
+    for (const CourseElement* hazard : scene.hazards()) {
+        if (hazard->touches(&ballElement)) {
+            return SendBack::hazard;
+        }
     }
     if (ballElement.position().y < lowestBallHeight) {
         // Or it would fall for ever.
@@ -98,7 +95,7 @@ FrameRules playFrameRules(const RulesBall& played,
     }
     rules.sentBack = sendBackRule(played.scene, played.ball);
     if (rules.sentBack != SendBack::none) {
-        played.ball.setPosition(startPoint);
+        played.ball.setPosition(playedCourse().start);
         played.ball.setVelocity(Vector3(0, 0, 0));
     }
     return rules;

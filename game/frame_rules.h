@@ -16,8 +16,8 @@ enum class Motion { resting, moving, justStopped };
 // The rule that sent the ball back to the start point in a frame, if any.
 enum class SendBack { none, hazard, offCourse };
 
-// A ball the rules play: the scene it rolls through, whose seventh element is
-// the hazard strip; the ball, the scene's first element or a ball of its own
+// A ball the rules play: the scene it rolls through, whose hazards send it
+// back; the ball, the scene's first element or a ball of its own
 // that its mover flies past the scene's first; its mover; its motion flag.
 // A ball that aims turns the camera and the club to the hole when it stops:
 // the round's ball does, a preview's or the sweep's does not.
@@ -42,8 +42,8 @@ struct FrameRules {
 // ball just stopped, if it aims; the win test; then beforeSendBack, if any,
 // with what was found so far, while the ball is still where the motion left
 // it (the window draws it there, the preview notes the point); then the
-// send-back rules, which put a ball on the hazard strip or below the course
-// on the start point with zero velocity.
+// send-back rules, which put a ball on a hazard or below the course on the
+// played course's start point with zero velocity.
 FrameRules playFrameRules(const RulesBall& played,
                           const std::function<void(const FrameRules&)>& beforeSendBack = {});
 

@@ -5,8 +5,7 @@
 
 #include <GL/gl.h>
 
-#include "course/course_table.h"
-#include "course/start_point.h"
+#include "course/course.h"
 #include "game/overlay.h"
 #include "game/picture.h"
 #include "game/process_state.h"
@@ -30,17 +29,19 @@ Made made;
 }  // namespace
 
 void setupCourse(Scene& scene) {
-    const Vector3 darkGreen(0, 0.75, 0);
-    const Vector3 green(0, 1, 0);
+    const Course& course = playedCourse();
+    const std::array<Vector3, 4>& cup = course.cup;
+    hole = QuadPiece(cup[0], cup[1], cup[2], cup[3], Vector3(0, 0, 0));
+    club.setPosition(course.putter);
 
     ball = new Ball();
     scene.add(ball);
-    scene.front()->setPosition(startPoint);
+    scene.front()->setPosition(course.start);
 
     // The mover walks the scene at every step, so it meets the pieces added below.
     mover = new BallMover(ball, &scene);
 
-    addCoursePieces(scene, green, darkGreen);
+    addCoursePieces(scene, course);
     for (CourseElement* element : scene) {
         made.elements.emplace_back(element);
     }
@@ -62,6 +63,7 @@ int setupGame(Scene& scene) {
     lastFrameCounter = platform().counter();
     startFirstRound();
     startOverlay(lastFrameCounter);
+    noticeHoleName(playedCourse().name, lastFrameCounter);
     startSound();
     return reportGlError(glGetError());
 }

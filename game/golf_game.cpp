@@ -25,7 +25,8 @@ struct Mode {
     bool takesEventsWhileMoving;
 };
 
-// A round played: every input is recorded; V and M, which act on release as
+// A round played: every input is recorded (but pointer moves that do
+// nothing, see playMouse); V and M, which act on release as
 // the other keys do, are the player's and not the round's: recorded with the
 // rest, so that the keys' state replays alike, but a replay of them neither
 // watches nor mutes. Then the handlers.
@@ -44,8 +45,11 @@ void playKey(Message message, std::uint64_t virtualKey) {
     onKey(message, virtualKey);
 }
 
+// A pointer move does something only while a press has armed a swing step:
+// the others are not kept, so that a long round of moves still fits its file.
 void playMouse(Message message, int x, int y) {
-    if (isRecordable(message)) {
+    const bool matters = message != Message::MouseMove || playerInputState().dragging;
+    if (isRecordable(message) && matters) {
         record({message, 0, x, y});
     }
     onMouse(message, x, y);

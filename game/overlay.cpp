@@ -20,6 +20,7 @@ constexpr double sendBackSeconds = 2.0;
 constexpr double noReplaySeconds = 2.0;
 constexpr double quitAskSeconds = 3.0;
 constexpr double hintSeconds = 10.0;
+constexpr double holeNameSeconds = 3.0;
 
 const char* const noReplayNotice = "No best round to watch";
 const char* const hazardNotice = "Into the water \u2013 back to the tee";
@@ -34,11 +35,14 @@ const char* const replayBanner = "Replay \u2013 any key or click stops it";
 const char* const helpLines[] = {
     "Left, Right arrows: turn the view and putter",
     "Up, Down arrows: view nearer or farther",
-    "W or S, Space: swing the putter up or down;",
-    "at the bottom of the swing, again strikes.",
-    "Mouse: press and move up or down, the same.",
-    "Gamepad: D-pad, A down, Y up, Start: help",
-    "Rest the ball on the black cup to win.",
+    "W up, S or Space down: swing the putter;",
+    "at the bottom, S or Space strikes.",
+    "Mouse: press and move up or down, the same;",
+    "at the bottom, either way strikes.",
+    "Backspace: the putter back, a full stroke",
+    "Gamepad: D-pad, A down, Y up, Start: help,",
+    "right stick press: the putter back",
+    "Win: rest the ball on the black cup, by the flag.",
     "Distances are in metres: the course is 8 long.",
     "P: show or hide the next stroke's path",
     "R: start again   V: watch your best round",
@@ -91,10 +95,11 @@ int powerOfTwo(int size) {
 // the others' textures alone.
 enum Slot : std::size_t {
     scorecardSlot = 0,
-    noticeSlot = 3,
-    bannerSlot = 4,
-    hintSlot = 5,
-    helpSlot = 6,
+    scorecardLineCount = 3,
+    noticeSlot = scorecardSlot + scorecardLineCount,
+    bannerSlot = noticeSlot + 1,
+    hintSlot = bannerSlot + 1,
+    helpSlot = hintSlot + 1,
     previewSlot = helpSlot + helpLineCount,
     previewLineCount = 4,
     slotCount = previewSlot + previewLineCount,
@@ -111,6 +116,9 @@ struct OverlayState {
     std::int64_t noticeRaised = 0;
     double noticeSeconds = 0;
     std::string banner;
+    // The hole's name, and when it started to show.
+    std::string holeName;
+    std::int64_t holeNameShown = 0;
     // One texture a slot, made again only when its text or size changes.
     std::vector<Label> labels = std::vector<Label>(slotCount);
 };
@@ -119,6 +127,10 @@ OverlayState state;
 
 std::int64_t ticks(double seconds) {
     return static_cast<std::int64_t>(seconds * static_cast<double>(counterFrequency));
+}
+
+bool holeNameUp(std::int64_t now) {
+    return !state.holeName.empty() && now - state.holeNameShown < ticks(holeNameSeconds);
 }
 
 bool noticeUp(std::int64_t now) {
@@ -343,7 +355,7 @@ std::vector<PlacedBox> layOut(const OverlayPicture& picture, int width, int heig
     const int pad = size;
 
     Box scorecard{{}, margin};
-    for (std::size_t line = 0; line < picture.scorecard.size() && line < noticeSlot; ++line) {
+    for (std::size_t line = 0; line < picture.scorecard.size() && line < scorecardLineCount; ++line) {
         scorecard.lines.push_back(&label(scorecardSlot + line, picture.scorecard[line], size));
     }
     // What the next stroke does, under the strokes it adds to.
@@ -364,10 +376,15 @@ std::vector<PlacedBox> layOut(const OverlayPicture& picture, int width, int heig
     if (!picture.notice.empty()) {
         words.boxes.push_back(Box{{&label(noticeSlot, picture.notice, size)}, margin});
     }
+
     Column hintLine{{}, margin};
-    if (picture.hint || picture.replay) {
-        hintLine.boxes.push_back(
-            Box{{&label(hintSlot, picture.replay ? replayBanner : hint, size)}, margin});
+    // The hole's name goes with the hint, below the scene, for its first seconds.
+    std::string hintText = picture.replay ? replayBanner : picture.hint ? hint : "";
+    if (!picture.replay && !picture.holeName.empty()) {
+        hintText = picture.holeName + (hintText.empty() ? "" : " \u2013 " + hintText);
+    }
+    if (!hintText.empty()) {
+        hintLine.boxes.push_back(Box{{&label(hintSlot, hintText, size)}, margin});
     }
 
     std::vector<TextBox> taken;
@@ -436,7 +453,8 @@ void raiseNotice(const char* text, double seconds, std::int64_t now) {
 
 bool OverlayPicture::operator==(const OverlayPicture& other) const {
     return scorecard == other.scorecard && preview == other.preview && notice == other.notice &&
-           help == other.help && hint == other.hint && replay == other.replay &&
+           holeName == other.holeName && help == other.help && hint == other.hint &&
+           replay == other.replay &&
            banner == other.banner && aimShown == other.aimShown &&
            (!aimShown || aim == other.aim) && keepClear == other.keepClear && path == other.path;
 }
@@ -481,6 +499,11 @@ void noticeSound(bool on, std::int64_t now) {
     raiseNotice(on ? soundOnNotice : soundOffNotice, sendBackSeconds, now);
 }
 
+void noticeHoleName(const std::string& name, std::int64_t now) {
+    state.holeName = name;
+    state.holeNameShown = now;
+}
+
 void askToQuit(std::int64_t now) {
     raiseNotice(quitNotice, quitAskSeconds, now);
 }
@@ -508,6 +531,9 @@ OverlayPicture overlayPicture(std::int64_t now, const StrokePreview* preview, bo
         if (noticeUp(now)) {
             picture.notice = state.notice;
         }
+        if (holeNameUp(now)) {
+            picture.holeName = state.holeName;
+        }
         picture.help = state.help;
         picture.hint = hintUp(now);
         picture.replay = replayWatched;
@@ -534,6 +560,9 @@ std::int64_t nextOverlayChange(std::int64_t now) {
     };
     if (noticeUp(now)) {
         consider(state.noticeRaised + ticks(state.noticeSeconds));
+    }
+    if (holeNameUp(now)) {
+        consider(state.holeNameShown + ticks(holeNameSeconds));
     }
     if (hintUp(now)) {
         consider(state.runStart + ticks(hintSeconds));

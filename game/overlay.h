@@ -26,6 +26,7 @@ struct OverlayPicture {
     std::vector<std::string> scorecard;
     std::vector<std::string> preview;  // empty while the preview is hidden
     std::string notice;                // empty when none is up
+    std::string holeName;              // the hole's, for a while after it starts
     bool help = false;
     bool hint = false;
     bool replay = false;  // a replay plays: says so where the hint goes
@@ -68,6 +69,10 @@ void noticeNoReplay(std::int64_t now);
 // M turned the sound on or off at this counter reading: a notice says which
 // for two seconds.
 void noticeSound(bool on, std::int64_t now);
+
+// A hole starts at this counter reading: its name shows for three seconds,
+// below the scene with the help hint.
+void noticeHoleName(const std::string& name, std::int64_t now);
 
 // Escape was pressed with a round under way: "Press Esc again to quit" for
 // three seconds.

@@ -1,6 +1,5 @@
 #include "game/player_input.h"
 
-
 #include "game/overlay.h"
 #include "game/process_state.h"
 #include "game/round.h"
@@ -26,9 +25,9 @@ void strike() {
     soundStrike(ball->velocity().length());
 }
 
-// What an armed mouse move does, and the swing keys with it: a step up or
-// down, or the strike once the club is at the bottom of its swing, whichever
-// way it goes.
+// What an armed mouse move does, and the keys' step down with it: a step up
+// or down, or the strike once the club is at the bottom of its swing,
+// whichever way it goes.
 void swingOrStrike(bool up) {
     if (club.swingAngle() != strikeAngle) {
         club.swing(up ? swingStep : -swingStep);
@@ -49,7 +48,10 @@ void actOnRelease(std::uint64_t virtualKey) {
     } else if (virtualKey == VirtualKey::down) {
         camera.zoom(zoomOut);
     } else if (virtualKey == VirtualKey::w || virtualKey == VirtualKey::pageUp) {
-        swingOrStrike(true);
+        // On the keyboard a step up is only ever one: at the bottom too.
+        club.swing(swingStep);
+    } else if (virtualKey == VirtualKey::backspace) {
+        club.resetSwing();
     } else if (virtualKey == VirtualKey::s || virtualKey == VirtualKey::pageDown ||
                virtualKey == VirtualKey::space) {
         swingOrStrike(false);

@@ -9,12 +9,13 @@
 
 // Keys act on release (releaseActs): left and right arrows orbit the view and
 // turn the club, up and down zoom, F1 and H show or hide the help, P shows or
-// hides the next stroke's path. W and Page Up swing the club one step up; S,
-// Page Down and Space one step down; at the bottom of the swing either
-// strikes, as the mouse does. R starts the round again from the tee: no
-// strokes, the best kept, the ball dropped at the start. V (watch the best
-// round) and M (the sound on or off) are the router's (GolfGame::key): they
-// reach these handlers and do nothing here.
+// hides the next stroke's path. W and Page Up swing the club one step up,
+// also at the bottom of the swing; S, Page Down and Space one step down, and
+// at the bottom they strike, as the mouse does. Backspace puts the club's
+// swing back as a rest leaves it, the aim kept. R starts the round again from
+// the tee: no strokes, the best kept, the ball dropped at the start. V (watch
+// the best round) and M (the sound on or off) are the router's
+// (GolfGame::key): they reach these handlers and do nothing here.
 void onKey(Message message, std::uint64_t virtualKey);
 
 // A left press followed by a move swings the club one step, or strikes the

@@ -5,9 +5,22 @@
 
 #include <GL/glu.h>
 
+#include "course/course_file.h"
+#include "course/course_table.h"
+
 namespace {
 
 Platform* runningPlatform = nullptr;
+
+struct PlayedCourse {
+    Course course;
+    std::string identity;
+};
+
+PlayedCourse& played() {
+    static PlayedCourse course{builtInCourse(), builtInCourseIdentity()};
+    return course;
+}
 
 }  // namespace
 
@@ -36,6 +49,23 @@ QuadPiece hole(Vector3(1.25, 0.1, 2.75), Vector3(1.25, 0.1, 3.25), Vector3(0.75,
 
 Ball* ball = nullptr;
 BallMover* mover = nullptr;
+
+const Course& playedCourse() {
+    return played().course;
+}
+
+const std::string& playedCourseIdentity() {
+    return played().identity;
+}
+
+const std::string& builtInCourseIdentity() {
+    static const std::string identity = courseIdentity(builtInCourse());
+    return identity;
+}
+
+void playCourse(const Course& course) {
+    played() = {course, courseIdentity(course)};
+}
 
 bool reportGlError(GLenum code) {
     if (code == GL_NO_ERROR) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include <GL/gl.h>
 
 #include "club/club.h"
+#include "course/course.h"
 #include "course/quad_piece.h"
 #include "math/camera.h"
 #include "platform/platform.h"
@@ -52,7 +54,8 @@ extern const Vector3 clubStart;
 // Written by the frame's re-aim after every stop, by the arrow keys (its aim)
 // and by the mouse (its swing).
 extern Club club;
-// The cup: a black square at (1, 0.1, 3), not in the scene; never written.
+// The cup: a black square, not in the scene; at (1, 0.1, 3) until the
+// course's setup puts it where the played course has it.
 extern QuadPiece hole;
 // Written once by the game setup; the scene holds the same ball first. The
 // strike sets its velocity; the mover, the send-back rules and the new round
@@ -60,6 +63,17 @@ extern QuadPiece hole;
 extern Ball* ball;
 // Written once by the game setup; the frame steps it.
 extern BallMover* mover;
+
+// The hole being played, as data, and its identity (courseIdentity): the
+// built-in hole unless the command line chose another. Written by
+// playCourse, before the setup builds it; read by the setup, the rules that
+// put the ball on its start, the scorecard (its name, par and best round) and
+// the replays (its identity).
+const Course& playedCourse();
+const std::string& playedCourseIdentity();
+// The identity of the built-in hole (course/course_table.h).
+const std::string& builtInCourseIdentity();
+void playCourse(const Course& course);
 
 // State private to one file is one struct of that file with default member
 // values, put back at once by assignment in its reset; docs/architecture.md

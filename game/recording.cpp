@@ -1,5 +1,7 @@
 #include "game/recording.h"
 
+#include "game/best_round.h"
+#include "game/process_state.h"
 #include "game/state_files.h"
 #include "physics/ball_mover.h"
 
@@ -42,7 +44,7 @@ const std::vector<RecordedInput>& recordedInputs() {
 }
 
 std::string bestReplayFile() {
-    return stateFile("best-round.replay");
+    return playedHoleStateFile("best-round", ".replay");
 }
 
 std::string lastReplayFile() {
@@ -54,7 +56,7 @@ std::string keepWonRound(int strokes, bool newBest) {
         return "the round had more inputs than a replay file may hold";
     }
     const std::string text =
-        formatReplay(Replay{QUINDLE_VERSION, rulesVersion, current.inputs, strokes});
+        formatReplay(Replay{QUINDLE_VERSION, rulesVersion, current.inputs, strokes, playedCourseIdentity()});
     if (text.size() > largestReplayFile) {
         return "the round had more inputs than a replay file may hold";
     }

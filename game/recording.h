@@ -37,7 +37,8 @@ void resetRecording();
 // The current round's inputs so far.
 const std::vector<RecordedInput>& recordedInputs();
 
-// $XDG_STATE_HOME/quindle-golf/best-round.replay and last-round.replay.
+// $XDG_STATE_HOME/quindle-golf/best-round.replay (for a hole other than the
+// built-in one, best-round-IDENTITY.replay) and last-round.replay.
 std::string bestReplayFile();
 std::string lastReplayFile();
 

@@ -256,5 +256,14 @@ ReplayCheck checkReplay(const Replay& replay, Scene& scene) {
         return {1, "does not hole: the inputs hole the ball in " + strokesText(strokes) +
                        ", not the " + std::to_string(replay.strokes) + " claimed"};
     }
-    return {0, "holed in " + strokesText(strokes) + " (par " + std::to_string(par) + ")"};
+    return {0, "holed in " + strokesText(strokes) + " (par " + std::to_string(playedCourse().par) + ")"};
+}
+
+std::string otherHole(const Replay& replay) {
+    const std::string& played = replay.hole.empty() ? builtInCourseIdentity() : replay.hole;
+    if (played == playedCourseIdentity()) {
+        return "";
+    }
+    return "a round of the hole " + played + ", not of this one (" + playedCourseIdentity() +
+           "): give --course with that hole's file";
 }

@@ -59,3 +59,7 @@ struct ReplayCheck {
     std::string message;
 };
 ReplayCheck checkReplay(const Replay& replay, Scene& scene);
+
+// Why the replay cannot be played on the played hole: it is a round of
+// another hole. Empty when it is this hole's.
+std::string otherHole(const Replay& replay);

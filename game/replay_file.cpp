@@ -80,6 +80,13 @@ bool parseNumber(const std::string& text, long lowest, long highest, long& value
     return status == std::errc() && stop == end && value >= lowest && value <= highest;
 }
 
+// A hole's identity as courseIdentity writes it.
+bool isIdentity(const std::string& text) {
+    return text.size() == 16 && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
 bool isVersionText(const std::string& text) {
     if (text.size() > longestVersion) {
         return false;
@@ -121,7 +128,9 @@ public:
     // After the last line.
     bool end() {
         if (number == 0) {
-            return refuse("an empty file, not a replay");
+            // No line to name.
+            reading.error = "an empty file, not a replay";
+            return false;
         }
         if (!finished) {
             ++number;
@@ -148,16 +157,23 @@ private:
                           "\")");
         }
         long format = 0;
-        if (fields.size() != 6 || fields[2] != "game" || fields[4] != "rules") {
-            return refuse("the first line must read \"" + std::string(magic) +
-                          " FORMAT game VERSION rules RULES\"");
+        if (fields.size() < 2 || !parseNumber(fields[1], 1, 1000000, format)) {
+            return refuse("the format '" + (fields.size() < 2 ? std::string() : fields[1]) +
+                          "' is not a number from 1 to 1000000");
         }
-        if (!parseNumber(fields[1], 1, 1000000, format)) {
-            return refuse("the format '" + fields[1] + "' is not a number from 1 to 1000000");
-        }
-        if (format != replayFormatVersion) {
-            return refuse("replay format " + fields[1] + "; this game reads format " +
+        if (format != 1 && format != replayFormatVersion) {
+            return refuse("replay format " + fields[1] + "; this game reads formats 1 and " +
                           std::to_string(replayFormatVersion));
+        }
+        // Format 2 adds the hole's identity to the first format's line.
+        const std::size_t count = format == 1 ? 6 : 8;
+        if (fields.size() != count || fields[2] != "game" || fields[4] != "rules" ||
+            (format != 1 && fields[6] != "hole")) {
+            return refuse("the first line must read \"" + std::string(magic) + " " + fields[1] +
+                          " game VERSION rules RULES" + (format == 1 ? "" : " hole HOLE") + "\"");
+        }
+        if (format != 1 && !isIdentity(fields[7])) {
+            return refuse("the hole '" + fields[7] + "' is not 16 hexadecimal digits");
         }
         if (!isVersionText(fields[3])) {
             return refuse("the game version '" + fields[3] + "' is not a version");
@@ -173,6 +189,7 @@ private:
         }
         reading.replay.gameVersion = fields[3];
         reading.replay.rulesVersion = static_cast<int>(rules);
+        reading.replay.hole = format == 1 ? "" : fields[7];
         return true;
     }
 
@@ -246,7 +263,8 @@ bool isRecordable(Message message) {
 
 std::string formatReplay(const Replay& replay) {
     std::string text = std::string(magic) + " " + std::to_string(replayFormatVersion) + " game " +
-                       replay.gameVersion + " rules " + std::to_string(replay.rulesVersion) + "\n";
+                       replay.gameVersion + " rules " + std::to_string(replay.rulesVersion) +
+                       " hole " + replay.hole + "\n";
     for (const RecordedInput& input : replay.inputs) {
         const InputName* name = nameOf(input.message);
         if (name == nullptr) {

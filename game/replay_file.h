@@ -29,10 +29,14 @@ struct Replay {
     int rulesVersion = 0;     // the ball's rules it was played under (rulesVersion)
     std::vector<RecordedInput> inputs;
     int strokes = 0;  // the round was holed in this many
+    // The identity of the hole it was played on (courseIdentity); empty for a
+    // file of the first format, which knew only the built-in hole.
+    std::string hole;
 };
 
-// The version of the file's layout that this game writes and reads.
-constexpr int replayFormatVersion = 1;
+// The version of the file's layout that this game writes; it reads this one
+// and the first, whose rounds were all on the built-in hole.
+constexpr int replayFormatVersion = 2;
 // A replay file longer than this, or with more inputs, is refused.
 constexpr std::size_t largestReplayFile = 1024 * 1024;  // bytes
 constexpr std::size_t mostReplayInputs = 100000;

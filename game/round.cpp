@@ -22,7 +22,7 @@ bool writeFailureReported = false;
 void reportWriteFailure(const std::string& what) {
     if (!writeFailureReported) {
         writeFailureReported = true;
-        reportError(what);
+        reportError(shownText(what));
     }
 }
 
@@ -42,7 +42,7 @@ void startNewRound(const std::vector<RecordedInput>& remembered) {
     showBanner("");
     clearStrokes();
     startRecording(remembered);
-    ball->setPosition(startPoint);
+    ball->setPosition(playedCourse().start);
     ball->setVelocity(startVelocity);
     redrawWindow();
 }
@@ -61,7 +61,7 @@ RoundResult finishRound() {
     if (!replayWhy.empty()) {
         reportWriteFailure("cannot keep the round's replay: " + replayWhy);
     }
-    const std::string result = strokesText(won) + " (par " + std::to_string(par) + ")";
+    const std::string result = strokesText(won) + " (par " + std::to_string(playedCourse().par) + ")";
     RoundResult shown;
     if (!kept.why.empty()) {
         // The scorecard keeps showing the best that the next run will find;
@@ -75,6 +75,15 @@ RoundResult finishRound() {
         const std::string best = bestText(bestRound());
         shown = {"In the cup! " + result + (newBest ? " \u2013 a new best" : " \u2013 best " + best),
                  "You win!\n" + result + ". Best: " + best + "."};
+    }
+    // A replay that could not be kept is said as the best is: V would
+    // otherwise find no round, or an older one. A banner that says the best
+    // was not saved says enough.
+    if (!replayWhy.empty()) {
+        if (kept.why.empty()) {
+            shown.banner += ", replay not saved";
+        }
+        shown.box += "\n(replay not saved: " + failureReason(replayWhy) + ")";
     }
     showBanner(shown.banner);
     // The best sounds when the scorecard now shows this round as its best,

@@ -1,6 +1,7 @@
 #include "game/scorecard.h"
 
 #include "game/best_round.h"
+#include "game/process_state.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ BestKept keepBestRound() {
 }
 
 std::vector<std::string> scorecardLines() {
-    return {"Stroke " + std::to_string(card.strokes), "Par " + std::to_string(par),
+    return {"Stroke " + std::to_string(card.strokes),
+            "Par " + std::to_string(playedCourse().par) + " \u2013 " + playedCourse().name,
             "Best " + bestText(card.best)};
 }

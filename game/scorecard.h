@@ -4,10 +4,7 @@
 #include <vector>
 
 // The strokes of the round being played and the best round, kept between
-// runs in bestRoundFile().
-
-// Strokes the hole is meant to take.
-constexpr int par = 5;
+// runs in bestRoundFile(); the par is the played course's.
 
 // A run's start: no strokes yet, and the best round read from its file.
 void startScorecard();
@@ -45,5 +42,5 @@ BestKept keepBestRound();
 // The best round's number, or a dash for 0, no round.
 std::string bestText(int fewest);
 
-// "Stroke N", "Par 5" and "Best M" (or "Best –").
+// "Stroke N", "Par 5 – NAME" (the hole's) and "Best M" (or "Best –").
 std::vector<std::string> scorecardLines();

@@ -27,8 +27,8 @@ struct FlagField {
 };
 
 const NumberField numberFields[] = {
-    {"window-width", &Settings::windowWidth, 1, largestKeptSide},
-    {"window-height", &Settings::windowHeight, 1, largestKeptSide},
+    {"window-width", &Settings::windowWidth, smallestKeptSide, largestKeptSide},
+    {"window-height", &Settings::windowHeight, smallestKeptSide, largestKeptSide},
 };
 
 const FlagField flagFields[] = {

@@ -21,7 +21,9 @@ struct Settings {
     bool operator!=(const Settings& other) const { return !(*this == other); }
 };
 
-// The most a kept window side can be; a larger one is not a window's.
+// The least and the most a kept window side can be: the window is no smaller,
+// and a larger one is not a window's.
+constexpr int smallestKeptSide = 200;
 constexpr int largestKeptSide = 32767;
 
 // stateFile("settings").

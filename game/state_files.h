@@ -4,21 +4,15 @@
 #include <optional>
 #include <string>
 
+#include "platform/regular_file.h"
+
 // The files the game keeps between runs, in its state folder: where they
-// are, read without trust and replaced whole.
+// are, read without trust (platform/regular_file.h) and replaced whole.
 
 // $XDG_STATE_HOME/quindle-golf/NAME, or ~/.local/state/quindle-golf/NAME when
 // XDG_STATE_HOME is unset or not an absolute path. Empty when neither that nor
 // a home folder is known. Everything the game keeps between runs is there.
 std::string stateFile(const std::string& name);
-
-// The text of a regular file of at most limit bytes, read without trust: a
-// named pipe in its place does not block. A longer file gives its first
-// limit + 1 bytes, so that the caller can tell it is too long. Nothing when
-// the file is missing, unreadable or not a regular file, and why then says
-// the system's reason, or "not a regular file".
-std::optional<std::string> readRegularFile(const std::string& file, std::size_t limit,
-                                           std::string& why);
 
 // The text of a state file as readRegularFile gives it; empty when there is
 // none to read.

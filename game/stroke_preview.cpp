@@ -148,12 +148,12 @@ std::vector<std::string> strokePreviewLines(const StrokePreview& preview) {
         case StrokeEnd::offCourse: lines.emplace_back("Off the course"); break;
         case StrokeEnd::stillMoving: lines.emplace_back("Still rolling after 20 s"); break;
     }
-    lines.emplace_back(preview.fullStroke ? "Full stroke" : "Soft stroke");
+    lines.emplace_back(preview.fullStroke ? "Full stroke" : "Soft \u2013 Backspace: full");
+    // The presses down the player makes, the strike's own with them.
     if (preview.swingSteps == 0) {
-        lines.emplace_back("Ready to strike");
+        lines.emplace_back("Next press strikes");
     } else {
-        lines.push_back("Swing: " + std::to_string(preview.swingSteps) +
-                        (preview.swingSteps == 1 ? " step" : " steps") + " to strike");
+        lines.push_back(std::to_string(preview.swingSteps + 1) + " presses to strike");
     }
     return lines;
 }

@@ -19,3 +19,11 @@ Scene::Iterator Scene::begin() const {
 Scene::Iterator Scene::end() const {
     return elements.end();
 }
+
+void Scene::markHazard(CourseElement* element) {
+    hazardElements.push_back(element);
+}
+
+const std::vector<CourseElement*>& Scene::hazards() const {
+    return hazardElements;
+}

@@ -32,6 +32,7 @@ struct Event {
 
 // Virtual-key codes of the keys the game acts on.
 namespace VirtualKey {
+constexpr std::uint64_t backspace = 0x08;
 constexpr std::uint64_t enter = 0x0D;
 constexpr std::uint64_t escape = 0x1B;
 constexpr std::uint64_t space = 0x20;

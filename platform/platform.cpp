@@ -20,5 +20,5 @@ bool operator==(const WindowSpec& a, const WindowSpec& b) {
            a.y == b.y && a.width == b.width && a.height == b.height && a.resizable == b.resizable &&
            a.pixelFormat == b.pixelFormat && a.icon.width == b.icon.width &&
            a.icon.height == b.icon.height && a.icon.pixels == b.icon.pixels &&
-           a.fullscreen == b.fullscreen;
+           a.fullscreen == b.fullscreen && a.smallestSide == b.smallestSide;
 }

@@ -43,6 +43,7 @@ struct WindowSpec {
     PixelFormat pixelFormat;
     RgbaPicture icon = {};   // none (the system's own) when empty
     bool fullscreen = false;  // covering the desktop; width and height for when it is not
+    int smallestSide = 1;     // the least the player may make either side, logical units
 };
 
 // A window's size, in the desktop's logical units.

@@ -20,6 +20,7 @@
 #include <GL/gl.h>
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace {
@@ -40,7 +41,7 @@ std::uint64_t virtualKeyOf(SDL_Keycode key) {
         case SDLK_UP: return VirtualKey::up;
         case SDLK_RIGHT: return VirtualKey::right;
         case SDLK_DOWN: return VirtualKey::down;
-        case SDLK_BACKSPACE: return 0x08;
+        case SDLK_BACKSPACE: return VirtualKey::backspace;
         case SDLK_TAB: return 0x09;
         case SDLK_RETURN:
         case SDLK_KP_ENTER: return VirtualKey::enter;
@@ -58,8 +59,9 @@ std::uint64_t virtualKeyOf(SDL_Keycode key) {
 // A gamepad's buttons are the keys that do the same: the D-pad the arrows,
 // A a swing step down (and the strike), Y a step up, X the stroke's path (P),
 // B the sound (M), the left shoulder a new round (R), the right one the best
-// round's replay (V), Start the help and Back Escape. Buttons without a use
-// get 0.
+// round's replay (V), a press of the right stick the putter back as after a
+// rest (Backspace), Start the help and Back Escape. Buttons without a use get
+// 0.
 std::uint64_t virtualKeyOf(SDL_GameControllerButton button) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return VirtualKey::left;
@@ -72,6 +74,7 @@ std::uint64_t virtualKeyOf(SDL_GameControllerButton button) {
         case SDL_CONTROLLER_BUTTON_B: return VirtualKey::m;
         case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return VirtualKey::r;
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return VirtualKey::v;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return VirtualKey::backspace;
         case SDL_CONTROLLER_BUTTON_START: return VirtualKey::f1;
         case SDL_CONTROLLER_BUTTON_BACK: return VirtualKey::escape;
         default: return 0;
@@ -260,8 +263,24 @@ bool SdlPlatform::createWindow(const WindowSpec& windowSpec) {
     const auto scaled = [this](int side, int limit) {
         return std::clamp(static_cast<int>(std::lround(side * windowScale)), 1, limit);
     };
-    SDL_SetWindowSize(window, scaled(windowSpec.width, widest), scaled(windowSpec.height, tallest));
-    noteWindowedSize();
+    const int width = scaled(windowSpec.width, widest);
+    const int height = scaled(windowSpec.height, tallest);
+    SDL_SetWindowSize(window, width, height);
+    const int smallest = scaled(windowSpec.smallestSide, std::min(widest, tallest));
+    SDL_SetWindowMinimumSize(window, smallest, smallest);
+    // Where the asked-for place would leave part of the window off the
+    // desktop, it moves in, as far as it must.
+    if (usable.w > 0 && usable.h > 0) {
+        const auto within = [](int at, int side, int start, int length) {
+            return std::max(start, std::min(at, start + length - side));
+        };
+        SDL_SetWindowPosition(window, within(windowSpec.x, width, usable.x, usable.w),
+                              within(windowSpec.y, height, usable.y, usable.h));
+    }
+    // The size the player last gave the window, not what this desktop's
+    // size let it have: that is kept until the player resizes it.
+    windowed = {windowSpec.width, windowSpec.height};
+    sizeAskedFor = {width, height};
     setIcon(windowSpec.icon);
     SDL_ShowWindow(window);
     // Shown at its own size first, so that the window manager has that size
@@ -288,10 +307,15 @@ bool SdlPlatform::createWindow(const WindowSpec& windowSpec) {
     return true;
 }
 
+// Where SDL's idea of the size and the window's differ (SDL takes the
+// desktop's size for a fullscreen that no window manager carried out), the
+// renderer draws at the window's.
 std::uint32_t SdlPlatform::drawableSize() const {
     int width = 0;
     int height = 0;
-    SDL_GL_GetDrawableSize(window, &width, &height);
+    if (!windowSystemSize(width, height)) {
+        SDL_GL_GetDrawableSize(window, &width, &height);
+    }
     return cappedSize(width, height);
 }
 
@@ -299,16 +323,19 @@ std::uint32_t SdlPlatform::drawableSize() const {
 // the renderer sizes its buffers by the window, not by the viewport: a window
 // far beyond the cap crashes it at the next frame. The window is put back to
 // the cap as soon as its new size is read, before anything is drawn at it.
-void SdlPlatform::keepWithinLargestSize() {
+bool SdlPlatform::keepWithinLargestSize() {
     if (window == nullptr) {
-        return;
+        return false;
     }
     int width = 0;
     int height = 0;
     SDL_GL_GetDrawableSize(window, &width, &height);
     if (width > largestWidth || height > largestHeight) {
-        SDL_SetWindowSize(window, std::min(width, largestWidth), std::min(height, largestHeight));
+        sizeAskedFor = {std::min(width, largestWidth), std::min(height, largestHeight)};
+        SDL_SetWindowSize(window, sizeAskedFor.width, sizeAskedFor.height);
+        return true;
     }
+    return false;
 }
 
 std::uint32_t SdlPlatform::cappedSize(int width, int height) const {
@@ -336,14 +363,25 @@ std::string SdlPlatform::lastError() const {
 }
 
 void SdlPlatform::setFullscreen(bool fullscreen) {
-    if (window == nullptr) {
+    // Only a window manager makes a window cover the desktop: without one
+    // the window stays as it is, and so does everything that knows its size.
+    if (window == nullptr || (fullscreen && !windowManagerRuns())) {
         return;
     }
-    // SDL gives the window back the size it had before; the window system's
-    // resize brings the Size event.
+    const Uint32 before = SDL_GetWindowFlags(window);
+    if (fullscreen && (before & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+        maximisedBeforeFullscreen = (before & SDL_WINDOW_MAXIMIZED) != 0;
+    }
+    // SDL gives the window back the size it had by itself, not maximised;
+    // the window system's resize brings the Size event.
     if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         reportError(std::string("cannot change to ") + (fullscreen ? "fullscreen" : "a window") +
                     ": " + SDL_GetError());
+        return;
+    }
+    if (!fullscreen && maximisedBeforeFullscreen) {
+        maximisedBeforeFullscreen = false;
+        SDL_MaximizeWindow(window);
     }
 }
 
@@ -365,7 +403,15 @@ void SdlPlatform::noteWindowedSize() {
     }
     int width = 0;
     int height = 0;
-    SDL_GetWindowSize(window, &width, &height);
+    if (!windowSystemSize(width, height)) {
+        SDL_GetWindowSize(window, &width, &height);
+    }
+    // A size the game gave the window itself (at the start, or put back
+    // within the cap) is not the player's.
+    if (width == sizeAskedFor.width && height == sizeAskedFor.height) {
+        sizeAskedFor = {};
+        return;
+    }
     windowed = {static_cast<int>(std::lround(width / windowScale)),
                 static_cast<int>(std::lround(height / windowScale))};
 }
@@ -412,27 +458,56 @@ void SdlPlatform::openOrCloseController(const SDL_Event& sdlEvent) {
     }
 }
 
-Event SdlPlatform::translateStick(const SDL_ControllerAxisEvent& axis) {
-    int& pushed = axis.axis == SDL_CONTROLLER_AXIS_LEFTX ? stickX : stickY;
+// A stick flicked from one side to the other between two readings is let go
+// of the first side, then pushed to the other.
+void SdlPlatform::moveStick(const SDL_ControllerAxisEvent& axis) {
+    const bool across = axis.axis == SDL_CONTROLLER_AXIS_LEFTX;
+    if (!across && axis.axis != SDL_CONTROLLER_AXIS_LEFTY) {
+        queue.push(Event{Message::Other, 0, 0});
+        return;
+    }
+    Pad& pad = pads[axis.which];
+    int& pushed = across ? pad.stickX : pad.stickY;
     const int value = axis.value;
-    const std::uint64_t lower =
-        axis.axis == SDL_CONTROLLER_AXIS_LEFTX ? VirtualKey::left : VirtualKey::up;
-    const std::uint64_t higher =
-        axis.axis == SDL_CONTROLLER_AXIS_LEFTX ? VirtualKey::right : VirtualKey::down;
-    if (pushed != 0) {
-        const bool back = pushed < 0 ? value > -stickReleased : value < stickReleased;
-        if (!back) {
-            return Event{Message::Other, 0, 0};
-        }
-        const std::uint64_t key = pushed < 0 ? lower : higher;
+    const std::uint64_t lower = across ? VirtualKey::left : VirtualKey::up;
+    const std::uint64_t higher = across ? VirtualKey::right : VirtualKey::down;
+    bool changed = false;
+    if (pushed != 0 && (pushed < 0 ? value > -stickReleased : value < stickReleased)) {
+        padKey(pad, Event{Message::KeyUp, pushed < 0 ? lower : higher, 0});
         pushed = 0;
-        return Event{Message::KeyUp, key, 0};
+        changed = true;
     }
-    if (value <= -stickPushed || value >= stickPushed) {
+    if (pushed == 0 && (value <= -stickPushed || value >= stickPushed)) {
         pushed = value < 0 ? -1 : 1;
-        return Event{Message::KeyDown, pushed < 0 ? lower : higher, 0};
+        padKey(pad, Event{Message::KeyDown, pushed < 0 ? lower : higher, 0});
+        changed = true;
     }
-    return Event{Message::Other, 0, 0};
+    if (!changed) {
+        queue.push(Event{Message::Other, 0, 0});
+    }
+}
+
+// A key of a gamepad, queued and remembered while it is held.
+void SdlPlatform::padKey(Pad& pad, const Event& event) {
+    const auto held = std::find(pad.held.begin(), pad.held.end(), event.wParam);
+    if (event.message == Message::KeyDown && held == pad.held.end()) {
+        pad.held.push_back(event.wParam);
+    } else if (event.message == Message::KeyUp && held != pad.held.end()) {
+        pad.held.erase(held);
+    }
+    queue.push(event);
+}
+
+// A gamepad pulled out lets go of what it held.
+void SdlPlatform::releasePad(std::int32_t which) {
+    const auto pad = pads.find(which);
+    if (pad == pads.end()) {
+        return;
+    }
+    for (const std::uint64_t key : pad->second.held) {
+        queue.push(Event{Message::KeyUp, key, 0});
+    }
+    pads.erase(pad);
 }
 
 // Everything SDL holds moves to our own queue at every call, so neither
@@ -473,15 +548,29 @@ bool SdlPlatform::waitEvent(Event& event, int timeoutMilliseconds) {
 
 void SdlPlatform::enqueue(const SDL_Event& sdlEvent) {
     if (sdlEvent.type == SDL_WINDOWEVENT && sdlEvent.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        keepWithinLargestSize();
-        noteWindowedSize();
+        if (!keepWithinLargestSize()) {
+            noteWindowedSize();
+        }
     }
     if (sdlEvent.type == SDL_CONTROLLERDEVICEADDED ||
         sdlEvent.type == SDL_CONTROLLERDEVICEREMOVED) {
         openOrCloseController(sdlEvent);
     }
+    if (sdlEvent.type == SDL_CONTROLLERDEVICEREMOVED) {
+        releasePad(sdlEvent.cdevice.which);
+    }
+    if (sdlEvent.type == SDL_CONTROLLERAXISMOTION) {
+        moveStick(sdlEvent.caxis);
+        return;
+    }
+    const Event event = translate(sdlEvent);
+    if ((sdlEvent.type == SDL_CONTROLLERBUTTONDOWN || sdlEvent.type == SDL_CONTROLLERBUTTONUP) &&
+        event.message != Message::Other) {
+        padKey(pads[sdlEvent.cbutton.which], event);
+        return;
+    }
     const bool keyRepeat = sdlEvent.type == SDL_KEYDOWN && sdlEvent.key.repeat != 0;
-    queue.push(translate(sdlEvent), keyRepeat);
+    queue.push(event, keyRepeat);
 }
 
 Event SdlPlatform::translate(const SDL_Event& sdlEvent) {
@@ -501,12 +590,6 @@ Event SdlPlatform::translate(const SDL_Event& sdlEvent) {
                 sdlEvent.type == SDL_CONTROLLERBUTTONDOWN ? Message::KeyDown : Message::KeyUp, key,
                 0};
         }
-        case SDL_CONTROLLERAXISMOTION:
-            if (sdlEvent.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ||
-                sdlEvent.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
-                return translateStick(sdlEvent.caxis);
-            }
-            return Event{Message::Other, 0, 0};
         case SDL_MOUSEMOTION:
             return Event{Message::MouseMove, 0, packPosition(sdlEvent.motion.x, sdlEvent.motion.y)};
         case SDL_MOUSEBUTTONDOWN:
@@ -693,8 +776,65 @@ bool SdlPlatform::drawableFits() {
     if (width <= largestWidth && height <= largestHeight) {
         return true;
     }
-    SDL_SetWindowSize(window, std::min(width, largestWidth), std::min(height, largestHeight));
+    sizeAskedFor = {std::min(width, largestWidth), std::min(height, largestHeight)};
+    SDL_SetWindowSize(window, sizeAskedFor.width, sizeAskedFor.height);
     return false;
+}
+
+namespace {
+
+// Set by the error handler while windowManagerRuns asks about a window that
+// may be gone.
+bool askedAboutAGoneWindow = false;
+
+int noteGoneWindow(Display*, XErrorEvent*) {
+    askedAboutAGoneWindow = true;
+    return 0;
+}
+
+// The window that the property of the window names, or 0.
+::Window namedWindow(Display* display, ::Window of, Atom property) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* value = nullptr;
+    ::Window named = 0;
+    if (XGetWindowProperty(display, of, property, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                           &after, &value) == Success &&
+        value != nullptr && type == XA_WINDOW && format == 32 && count == 1) {
+        named = *reinterpret_cast<::Window*>(value);
+    }
+    if (value != nullptr) {
+        XFree(value);
+    }
+    return named;
+}
+
+}  // namespace
+
+// A window manager that follows the desktops' common rules names a window of
+// its own on the root window, which names itself; a manager that has gone
+// may leave the root's name behind, for a window that is gone too.
+bool SdlPlatform::windowManagerRuns() const {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return true;
+    }
+    Display* const display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    const ::Window manager = namedWindow(display, DefaultRootWindow(display), check);
+    if (manager == 0) {
+        return false;
+    }
+    XSync(display, False);
+    askedAboutAGoneWindow = false;
+    const auto previous = XSetErrorHandler(noteGoneWindow);
+    const ::Window named = namedWindow(display, manager, check);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return !askedAboutAGoneWindow && named == manager;
 }
 
 // SDL learns of a new size only when it reads the window system's event, up

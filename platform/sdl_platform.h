@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "platform/sub_buffer_copy.h"
 
+#include <map>
 #include <vector>
 
 // The desktop's scale, 1 to 4 in quarter steps, from an X resource string
@@ -38,7 +39,9 @@ public:
     bool createWindow(const WindowSpec& windowSpec) override;
     std::string lastError() const override;
 
-    // SDL's fullscreen on the desktop, at its own size.
+    // SDL's fullscreen on the desktop, at its own size; without a window
+    // manager, which alone can carry it out, the window stays as it is. A
+    // window maximised before is maximised again when it leaves.
     void setFullscreen(bool fullscreen) override;
     bool fullscreen() const override;
     // The last size the window had by itself: not fullscreen, maximised or
@@ -82,12 +85,13 @@ public:
     void messageBox(const std::string& text, const std::string& caption) override;
 
     // Our event for one SDL event: keys as virtual-key codes (with the
-    // repeat and Alt flags), a gamepad's buttons and left stick as the keys
-    // that do the same (a push of the stick past half way is one key-down,
-    // its return the key-up), mouse positions in client pixels (signed),
-    // resizes with the drawable size capped at the window's maximum, the
-    // window manager's close and SDL's quit request as CloseRequest, anything
-    // else as Other.
+    // repeat and Alt flags), a gamepad's buttons as the keys that do the
+    // same, mouse positions in client pixels (signed), resizes with the
+    // drawable size capped at the window's maximum, the window manager's
+    // close and SDL's quit request as CloseRequest, anything else as Other.
+    // The queue takes more of a gamepad: its left stick as the arrows (a push
+    // past half way is one key-down, its return the key-up; a flick across,
+    // both), and a pad pulled out lets go of the keys it held.
     Event translate(const SDL_Event& sdlEvent);
 
 private:
@@ -101,10 +105,14 @@ private:
     // window to be drawn again.
     void copyOrSwap(SDL_Window* surface, const PixelBox& box, bool whole);
     // Puts a window that has grown past the cap back to it.
-    void keepWithinLargestSize();
+    // True when it had to.
+    bool keepWithinLargestSize();
     // The window's size as the X server has it now; false where the window
     // is not an X11 window.
     bool windowSystemSize(int& width, int& height) const;
+    // Whether a window manager runs; true where the window is not an X11
+    // window.
+    bool windowManagerRuns() const;
     // Reads the window system and moves all that SDL then holds into ours.
     void takeSdlEvents();
     // Our event for an SDL event just removed from SDL's queue, into ours.
@@ -113,7 +121,16 @@ private:
     std::string x11Resources() const;
     // A gamepad plugged in is opened, one pulled out closed.
     void openOrCloseController(const SDL_Event& sdlEvent);
-    Event translateStick(const SDL_ControllerAxisEvent& axis);
+    // What a gamepad holds: which way its left stick is pushed on each axis
+    // (-1, 0 or 1), and its keys down.
+    struct Pad {
+        int stickX = 0;
+        int stickY = 0;
+        std::vector<std::uint64_t> held;
+    };
+    void moveStick(const SDL_ControllerAxisEvent& axis);
+    void padKey(Pad& pad, const Event& event);
+    void releasePad(std::int32_t which);
 
     WindowProcedure procedure = nullptr;
     void* procedureContext = nullptr;
@@ -132,14 +149,18 @@ private:
     int largestHeight = 8192;
     std::uint32_t quitEventType = 0;
     WindowSize windowed;
+    // The size, in window units, that the game last gave the window itself,
+    // until the window has it.
+    WindowSize sizeAskedFor;
+    // The window manager had the window maximised when it went fullscreen.
+    bool maximisedBeforeFullscreen = false;
     // Window units per logical unit: the desktop's scale where SDL leaves it
     // to the program (X11), 1 where SDL scales (the drawable then has more
     // pixels than the window has units).
     double windowScale = 1;
     bool controllersStarted = false;
     std::vector<_SDL_GameController*> controllers;
-    // Which way the left stick is pushed on each axis: -1, 0 or 1.
-    int stickX = 0;
-    int stickY = 0;
+    // By the pad's instance.
+    std::map<std::int32_t, Pad> pads;
     std::string error;
 };

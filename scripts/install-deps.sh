@@ -20,6 +20,7 @@ play_packages=(
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core
   libpng-dev
+  libtomlplusplus-dev
 )
 # dpkg-shlibdeps and dpkg-buildflags; CPack finds the programs with file.
 package_packages=(

@@ -2,8 +2,8 @@
 # Installs what is missing, builds, and runs every test headless: once in a
 # plain build and once with AddressSanitizer and UndefinedBehaviorSanitizer,
 # the Debian package's checks, then the fuzzers of the bitmap reader, the
-# replay parser and the sound files' check over their seed corpora and a
-# 60-second soak of the real program. Exits non-zero on any failure.
+# replay parser, the sound files' check and the course reader over their seed
+# corpora and a 60-second soak of the real program. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$SECONDS
@@ -43,8 +43,8 @@ sanitizer_environment
 ctest --preset sanitize -j "$jobs"
 unset LD_PRELOAD ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
-# The fuzzers of the bitmap reader, the replay parser and the sound files'
-# check, replaying their seed corpora under the sanitizers.
+# The fuzzers of the bitmap reader, the replay parser, the sound files' check
+# and the course reader, replaying their seed corpora under the sanitizers.
 scripts/fuzz.sh replay
 
 scripts/soak.sh 60 build/test

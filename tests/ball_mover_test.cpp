@@ -334,7 +334,7 @@ TEST(BallMoverCourseTest, AStrokeMovesTheBallClearOfWhereTheStartBoxWallOnceHeld
     Ball ball;
     Scene scene;
     scene.add(&ball);
-    addCoursePieces(scene, Vector3(0, 1, 0), Vector3(0, 0.75, 0));
+    addCoursePieces(scene, builtInCourse());
     BallMover mover(&ball, &scene);
     ball.setPosition(trapped);
     ball.setVelocity(stroke);

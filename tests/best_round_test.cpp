@@ -187,7 +187,8 @@ TEST(BestRoundTest, AWinKeepsTheBestRoundWhateverTheFileHeld) {
          },
          0,
          nullptr,
-         "4 strokes (par 5). Best: 4 (not saved: Not a directory)",
+         "4 strokes (par 5). Best: 4 (not saved: Not a directory)\n"
+         "(replay not saved: Not a directory)",
          true,
          {}},
     };
@@ -242,7 +243,9 @@ TEST(BestRoundTest, ANewBestThatCannotBeKeptIsToldInTheBoxAndNotOnTheScorecard) 
     {
         const FullDisk full;
         const RoundResult result = finishRound();
-        EXPECT_EQ(result.box, "You win!\n5 strokes (par 5). Best: 5 (not saved: File too large)");
+        EXPECT_EQ(result.box,
+                  "You win!\n5 strokes (par 5). Best: 5 (not saved: File too large)\n"
+                  "(replay not saved: File too large)");
         EXPECT_EQ(result.banner, "In the cup! 5 strokes (par 5) \u2013 best 5, not saved");
     }
     clearStrokes();
@@ -257,6 +260,25 @@ TEST(BestRoundTest, ANewBestThatCannotBeKeptIsToldInTheBoxAndNotOnTheScorecard) 
     EXPECT_EQ(finishRound().box, "You win!\n6 strokes (par 5). Best: 6.");
     EXPECT_EQ(scorecardLines().back(), "Best 6");
     EXPECT_EQ(fileText(best), "6\n");
+}
+
+// The best is kept but the round's replay is not: the box and the banner say
+// so, as they say it of the best.
+TEST(BestRoundTest, AWinWhoseReplayCannotBeKeptSaysSo) {
+    ScratchDirectory stateHome;
+    const Environment variable("XDG_STATE_HOME", stateHome.path().c_str());
+    fs::create_directories(stateHome.file("quindle-golf/last-round.replay"));
+    startFirstRound();
+    for (int stroke = 0; stroke < 5; ++stroke) {
+        countStroke();
+    }
+    testing::internal::CaptureStderr();
+    const RoundResult result = finishRound();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result.box, "You win!\n5 strokes (par 5). Best: 5.\n(replay not saved: Is a directory)");
+    EXPECT_EQ(result.banner, "In the cup! 5 strokes (par 5) \u2013 a new best, replay not saved");
+    EXPECT_EQ(said.rfind("quindle-golf: cannot keep the round's replay: ", 0), 0u) << said;
+    EXPECT_EQ(fileText(stateHome.file("quindle-golf/best")), "5\n");
 }
 
 TEST(BestRoundTest, MakesTheStateFoldersPrivate) {

@@ -18,6 +18,10 @@ unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
 sed 's/^holed 5$/holed 4/' "$golden" >"$work/fewer.replay"
 sed '2,3d' "$golden" >"$work/turned.replay"
 
+# An empty file, and a link to itself.
+: >"$work/empty.replay"
+ln -s loop.replay "$work/loop.replay"
+
 # An argument too long to show whole, and one that a terminal would obey.
 long=$(printf 'a%.0s' $(seq 100000))
 red=$'\e[31mRED'
@@ -36,7 +40,7 @@ cases=(
   "--mute -- --help"          2       err     "quindle-golf: unexpected argument '--help'"
   "--verify"                  2       err     "quindle-golf: option '--verify' requires a FILE"
   "--verbose"                 2       err     "Try 'quindle-golf --help' for more information."
-  "--replay $golden --verify $golden" 2 err   "quindle-golf: give one of --replay and --verify, once"
+  "--replay $golden --verify $golden" 2 err   "quindle-golf: give one of --replay, --verify and --solve, once"
   "--verify /nonexistent"     2       err     "quindle-golf: /nonexistent: No such file or directory"
   "--replay /"                2       err     "quindle-golf: /: not a regular file"
   "--verify $golden"          0       out     "holed in 5 strokes (par 5)"
@@ -46,6 +50,8 @@ cases=(
   "--replay=$work/none.replay" 2      err     "quindle-golf: $work/none.replay: No such file or directory"
   "--verify $work/$red.replay" 2      err     "quindle-golf: $work/\\x1b[31mRED.replay: No such file or directory"
   "--replay $work/$red.replay" 2      err     "quindle-golf: $work/\\x1b[31mRED.replay: No such file or directory"
+  "--verify $work/empty.replay" 2     err     "quindle-golf: $work/empty.replay: an empty file, not a replay"
+  "--verify $work/loop.replay" 2      err     "quindle-golf: $work/loop.replay: Too many levels of symbolic links"
   "--mute --version"          0       out     "quindle-golf $version"
   "--mute"                    1       err     "no display found"
   ""                          1       err     "no display found"
@@ -94,27 +100,32 @@ else
   failures=$((failures + 1))
 fi
 
-# An answer that cannot be written is a failure: status 1 and why on stderr.
-#          arguments   standard output   reason
+# An answer that cannot be written is a failure: status 1 (3 for --verify,
+# whose 1 is "does not hole") and why on stderr.
+#          arguments         standard output   status  reason
 write_cases=(
-  "--help"     /dev/full         "No space left on device"
-  "--version"  closed            "Bad file descriptor"
+  "--help"                   /dev/full         1       "No space left on device"
+  "--version"                closed            1       "Bad file descriptor"
+  "--verify $golden"         /dev/full         3       "No space left on device"
+  "--verify $work/fewer.replay" closed         3       "Bad file descriptor"
 )
-for ((i = 0; i < ${#write_cases[@]}; i += 3)); do
-  arguments=${write_cases[i]}
+for ((i = 0; i < ${#write_cases[@]}; i += 4)); do
+  read -r -a args <<<"${write_cases[i]}"
   output=${write_cases[i + 1]}
+  status=${write_cases[i + 2]}
   if [ "$output" = closed ]; then
-    timeout 10 "$game" "$arguments" >&- 2>"$work/err"
+    timeout 10 "$game" "${args[@]}" >&- 2>"$work/err"
   else
-    timeout 10 "$game" "$arguments" >"$output" 2>"$work/err"
+    timeout 10 "$game" "${args[@]}" >"$output" 2>"$work/err"
   fi
   got=$?
-  expected="quindle-golf: write error: ${write_cases[i + 2]}"
-  if [ "$got" -ne 1 ] || [ "$(cat "$work/err")" != "$expected" ]; then
-    echo "FAIL: quindle-golf $arguments to $output: status $got, stderr: $(cat "$work/err")" >&2
+  expected="quindle-golf: write error: ${write_cases[i + 3]}"
+  label="${args[0]} ${args[1]:+${args[1]##*/}}"
+  if [ "$got" -ne "$status" ] || [ "$(cat "$work/err")" != "$expected" ]; then
+    echo "FAIL: quindle-golf $label to $output: status $got, stderr: $(cat "$work/err")" >&2
     failures=$((failures + 1))
   else
-    echo "ok: quindle-golf $arguments to $output: status 1, $expected"
+    echo "ok: quindle-golf $label to $output: status $got, $expected"
   fi
 done
 # A command copied without the window program beside it says what it misses.
@@ -130,12 +141,14 @@ else
 fi
 
 # What is answered without a window loads none of the window's libraries:
-# no SDL (nor its text and sound libraries), no font or sound system.
+# no SDL (nor its text and sound libraries), no font or sound system. What
+# the sanitizers' runs preload into every process (Mesa) is not the program's.
+# (The sanitized build links GLX, and so loads libX11, beside OpenGL.)
 for arguments in --help --version "--verify $golden"; do
   read -r -a args <<<"$arguments"
   rm -f "$work"/libs.*
-  LD_DEBUG=libs LD_DEBUG_OUTPUT="$work/libs" timeout 10 "$game" "${args[@]}" >/dev/null 2>&1
-  loaded=$(sed -n 's/.*calling init: //p' "$work"/libs.* | grep -E 'SDL|fontconfig|freetype|asound|pulse|X11' || true)
+  env -u LD_PRELOAD LD_DEBUG=libs LD_DEBUG_OUTPUT="$work/libs" timeout 10 "$game" "${args[@]}" >/dev/null 2>&1
+  loaded=$(sed -n 's/.*calling init: //p' "$work"/libs.* | grep -E 'SDL|fontconfig|freetype|asound|pulse' || true)
   if [ -n "$loaded" ]; then
     echo "FAIL: quindle-golf ${arguments%% *} loads the window's libraries: $loaded" >&2
     failures=$((failures + 1))

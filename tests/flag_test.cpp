@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include "game/frame_sequence.h"
@@ -24,23 +23,7 @@ protected:
 
     // The window pixel where the camera's view puts a point.
     static std::array<int, 2> onScreen(const Vector3& point) {
-        const Vector3 eye = camera.eye();
-        const Vector3 target = camera.target();
-        const Vector3 up = camera.up();
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
-        gluLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z, up.x, up.y, up.z);
-        std::array<double, 16> model{};
-        std::array<double, 16> projection{};
-        std::array<int, 4> viewport{};
-        glGetDoublev(GL_MODELVIEW_MATRIX, model.data());
-        glGetDoublev(GL_PROJECTION_MATRIX, projection.data());
-        glGetIntegerv(GL_VIEWPORT, viewport.data());
-        glPopMatrix();
-        double x = 0, y = 0, z = 0;
-        gluProject(point.x, point.y, point.z, model.data(), projection.data(), viewport.data(), &x,
-                   &y, &z);
+        const auto [x, y] = seenAt(point);
         return {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
     }
 };

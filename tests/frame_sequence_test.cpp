@@ -55,17 +55,17 @@ TEST_F(FrameSequenceTest, SendsTheBallBackToTheStartAndReAimsFromThere) {
 
         runFrame(*scene);
         EXPECT_TRUE(ballMoving);
-        expectExactly(ball->position(), startPoint);
+        expectExactly(ball->position(), playedCourse().start);
         EXPECT_EQ(ball->velocity().length(), 0.0);
 
         runFrame(*scene);
         EXPECT_FALSE(ballMoving);
         expectNear(camera.eye(), Vector3(9.1331, eyeHeight, 10.2089), 1e-4);
         EXPECT_EQ(camera.eye().y, eyeHeight);
-        expectExactly(camera.target(), startPoint);
+        expectExactly(camera.target(), playedCourse().start);
         EXPECT_NEAR(club.aimAngle(), 48.564, 1e-3);
         // The ball stays at the start.
-        expectExactly(ball->position(), startPoint);
+        expectExactly(ball->position(), playedCourse().start);
     }
 }
 
@@ -74,8 +74,8 @@ TEST_F(FrameSequenceTest, ABallStruckOffTheCourseComesBackToTheStart) {
     ball->setPosition(Vector3(5.8051987063506783, 0.47869815692958279, 3.9520305378710958));
     ball->setVelocity(Vector3(3, 4, 0));
     EXPECT_EQ(framesUntilRest(), 65) << "it falls below the course and is sent back";
-    expectExactly(ball->position(), startPoint);
-    expectExactly(camera.target(), startPoint);
+    expectExactly(ball->position(), playedCourse().start);
+    expectExactly(camera.target(), playedCourse().start);
 }
 
 TEST_F(FrameSequenceTest, LetsABallFallAsLowAsTheChute) {
@@ -163,7 +163,7 @@ TEST_F(FrameSequenceTest, AnnouncesAWinOnceAndStartsANewRound) {
     EXPECT_EQ(platform.swaps, swapsBefore + 1);
 
     // The new round: the ball drops from the start point as at start-up.
-    expectExactly(ball->position(), startPoint);
+    expectExactly(ball->position(), playedCourse().start);
     expectExactly(ball->velocity(), Vector3(-0.01, 0, -0.01));
     EXPECT_EQ(framesUntilRest(), teeDropFrames);
     expectExactly(ball->position(), teeRestPoint);
@@ -205,13 +205,13 @@ TEST_F(FrameSequenceTest, TheFrameRulesRunInTheirOrder) {
     };
     const Case cases[] = {
         {"onto the hazard strip", onTheStrip, {0.5, -1, 0}, true, true,
-         {Motion::moving, false, SendBack::hazard}, startPoint},
+         {Motion::moving, false, SendBack::hazard}, playedCourse().start},
         {"stopped on the hole", onTheHole, {0, 0, 0}, true, true,
          {Motion::justStopped, true, SendBack::none}, onTheHole},
         {"stopped on the hole, not aiming", onTheHole, {0, 0, 0}, true, false,
          {Motion::justStopped, true, SendBack::none}, onTheHole},
         {"resting on the strip", onTheStrip, {0, 0, 0}, false, true,
-         {Motion::resting, false, SendBack::hazard}, startPoint},
+         {Motion::resting, false, SendBack::hazard}, playedCourse().start},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,7 +225,7 @@ TEST_F(FrameSequenceTest, TheFrameRulesRunInTheirOrder) {
                 ++seen;
                 EXPECT_EQ(found.motion, c.expected.motion);
                 EXPECT_EQ(found.sentBack, SendBack::none) << "not yet";
-                EXPECT_NE(ball->position().z, startPoint.z) << "where the motion left it";
+                EXPECT_NE(ball->position().z, playedCourse().start.z) << "where the motion left it";
             });
         EXPECT_EQ(seen, 1);
         EXPECT_EQ(rules.motion, c.expected.motion);

@@ -78,23 +78,25 @@ protected:
 
 TtfTextRenderer* OverlayTest::font = nullptr;
 
-// The scorecard's corner of the window.
-constexpr int cardLeft = 0, cardTop = 0, cardWidth = 120, cardHeight = 80;
-
 TEST_F(OverlayTest, TheScorecardShowsTheStrokeCount) {
     runFrame(*scene);
-    const std::vector<unsigned char> noStroke = pixels(cardLeft, cardTop, cardWidth, cardHeight);
-    EXPECT_GT(whitePixels(cardLeft, cardTop, cardWidth, cardHeight), 100);
+    // The scorecard's box, the first.
+    const TextBox card = overlayBoxes(currentPicture(*scene, ballMoving, false, 0).overlay).at(0);
+    const auto cardPixels = [&card] {
+        return pixels(card.left, card.top, card.width, card.height);
+    };
+    const std::vector<unsigned char> noStroke = cardPixels();
+    EXPECT_GT(whitePixels(card.left, card.top, card.width, card.height), 100);
 
     countStroke();
     runFrame(*scene);
-    EXPECT_NE(pixels(cardLeft, cardTop, cardWidth, cardHeight), noStroke);
+    EXPECT_NE(cardPixels(), noStroke);
 
     // The text is made again only for the line that changed, and drawn the
     // same way from its texture in the next frame.
-    const std::vector<unsigned char> oneStroke = pixels(cardLeft, cardTop, cardWidth, cardHeight);
+    const std::vector<unsigned char> oneStroke = cardPixels();
     runFrame(*scene);
-    EXPECT_EQ(pixels(cardLeft, cardTop, cardWidth, cardHeight), oneStroke);
+    EXPECT_EQ(cardPixels(), oneStroke);
 }
 
 // The font searched for on a thread of its own, as the game does, renders
@@ -247,12 +249,13 @@ TEST_F(OverlayTest, NoticesAndTheHintGoByTheCounter) {
     EXPECT_TRUE(overlayPicture(4 + 10 * second).hint);
     EXPECT_FALSE(overlayPicture(5 + 10 * second).hint);
 
-    // The hint's pixels, at the bottom of the window, go with it.
-    const int hintTop = surfaceSize - 40;
+    // The hint's pixels, in its box, the last drawn, go with it.
     frameAt(6);
-    EXPECT_GT(whitePixels(150, hintTop, 100, 40), 20);
+    const TextBox hintBox =
+        overlayBoxes(currentPicture(*scene, ballMoving, false, 6).overlay).back();
+    EXPECT_GT(whitePixels(hintBox.left, hintBox.top, hintBox.width, hintBox.height), 20);
     frameAt(5 + 10 * second);
-    EXPECT_EQ(whitePixels(150, hintTop, 100, 40), 0);
+    EXPECT_EQ(whitePixels(hintBox.left, hintBox.top, hintBox.width, hintBox.height), 0);
 }
 
 TEST_F(OverlayTest, F1OrHShowsTheHelpUntilPressedAgain) {
@@ -304,13 +307,13 @@ TEST_F(OverlayTest, TheWinFrameShowsTheResultOverTheScene) {
               std::make_pair(std::string("You win!\n2 strokes (par 5). Best: 2."),
                              std::string("Winner")));
     EXPECT_EQ(banner, "In the cup! 2 strokes (par 5) \u2013 a new best");
-    EXPECT_EQ(card, (std::vector<std::string>{"Stroke 2", "Par 5", "Best 2"}));
+    EXPECT_EQ(card, (std::vector<std::string>{"Stroke 2", "Par 5 \u2013 The First Hole", "Best 2"}));
     EXPECT_GT(atWin, 200) << "no result over the scene";
 
     platform.onSwap = nullptr;
     framesUntilRest();
     EXPECT_EQ(overlayPicture(platform.now).banner, "");
-    EXPECT_EQ(scorecardLines(), (std::vector<std::string>{"Stroke 0", "Par 5", "Best 2"}));
+    EXPECT_EQ(scorecardLines(), (std::vector<std::string>{"Stroke 0", "Par 5 \u2013 The First Hole", "Best 2"}));
 
     for (int stroke = 0; stroke < 3; ++stroke) {
         countStroke();
@@ -325,25 +328,12 @@ TEST_F(OverlayTest, TheWinFrameShowsTheResultOverTheScene) {
 
 namespace {
 
-// Where the view of the current matrices puts a point: the overlay's pixels,
-// from the viewport's top-left corner.
-ScreenPoint seenAt(const Vector3& point) {
-    const Vector3 eye = camera.eye();
-    const Vector3 target = camera.target();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    gluLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z, 0, 1, 0);
-    std::array<double, 16> model{};
-    std::array<double, 16> projection{};
+// Where the camera's view puts a point, in the overlay's pixels: from the
+// viewport's top-left corner.
+ScreenPoint overlayPoint(const Vector3& point) {
     std::array<int, 4> viewport{};
-    glGetDoublev(GL_MODELVIEW_MATRIX, model.data());
-    glGetDoublev(GL_PROJECTION_MATRIX, projection.data());
     glGetIntegerv(GL_VIEWPORT, viewport.data());
-    glPopMatrix();
-    double x = 0, y = 0, z = 0;
-    gluProject(point.x, point.y, point.z, model.data(), projection.data(), viewport.data(), &x, &y,
-               &z);
+    const auto [x, y] = seenAt(point);
     return {x, viewport[3] - y};
 }
 
@@ -403,7 +393,7 @@ TEST_F(OverlayTest, TextKeepsOffTheCupTheBallAndTheRing) {
             for (const TextBox& box : boxes) {
                 EXPECT_FALSE(box.faint);
                 for (const auto& [name, point] : points) {
-                    const ScreenPoint at = seenAt(point);
+                    const ScreenPoint at = overlayPoint(point);
                     EXPECT_FALSE(under(box, at))
                         << name << " at " << at.x << ", " << at.y << " under the box at "
                         << box.left << ", " << box.top << " of " << box.width << " x "

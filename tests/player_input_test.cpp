@@ -57,10 +57,20 @@ TEST_F(PlayerInputTest, StrikesAlongTheAimWithTheLastSwingStepsSpeed) {
         Vector3 velocity;
     };
     const Case cases[] = {
-        {"two steps down from the reset club", 0, 2, 0, {-0.0, 2.1204755433160978, -2.1221648075015995}},
-        {"the same at aim 90", 0, 2, 90,
+        {"two steps down from the reset club",
+         0,
+         2,
+         0,
+         {-0.0, 2.1204755433160978, -2.1221648075015995}},
+        {"the same at aim 90",
+         0,
+         2,
+         90,
          {-2.1221648075015995, 2.1204755433160978, -1.2994511693849964e-16}},
-        {"from the top, the last step clamped", 11, 13, 0,
+        {"from the top, the last step clamped",
+         11,
+         13,
+         0,
          {-0.0, 1.9084279889844882, -1.9099483267514394}},
     };
     for (const Case& c : cases) {
@@ -103,7 +113,8 @@ TEST_F(PlayerInputTest, EachPressArmsExactlyOneMove) {
     };
     const Case cases[] = {
         {"a horizontal move lowers the club",
-         {{Message::LeftButtonDown, 200}, {Message::MouseMove, 200}}, 16},
+         {{Message::LeftButtonDown, 200}, {Message::MouseMove, 200}},
+         16},
         {"a long drag gives one step",
          {{Message::LeftButtonDown, 200},
           {Message::MouseMove, 190},
@@ -115,7 +126,9 @@ TEST_F(PlayerInputTest, EachPressArmsExactlyOneMove) {
          26},
         {"a move without a press does nothing", {{Message::MouseMove, 150}}, 26},
         {"a second press keeps the first press point",
-         {{Message::LeftButtonDown, 200}, {Message::LeftButtonDown, 100}, {Message::MouseMove, 150}},
+         {{Message::LeftButtonDown, 200},
+          {Message::LeftButtonDown, 100},
+          {Message::MouseMove, 150}},
          36},
         {"the right button does nothing, armed or not",
          {{Message::RightButtonDown, 200},
@@ -177,7 +190,8 @@ TEST_F(PlayerInputTest, OneKeyDownFlagServesAllKeys) {
     const Case cases[] = {
         {"a release without a key-down does nothing", {{Message::KeyUp, VirtualKey::left}}, 0},
         {"another key's key-down lets an arrow release act",
-         {{Message::KeyDown, letterA}, {Message::KeyUp, VirtualKey::left}}, -clubTurnStep},
+         {{Message::KeyDown, letterA}, {Message::KeyUp, VirtualKey::left}},
+         -clubTurnStep},
         {"another key's release clears the flag",
          {{Message::KeyDown, VirtualKey::left},
           {Message::KeyUp, letterA},
@@ -196,7 +210,8 @@ TEST_F(PlayerInputTest, OneKeyDownFlagServesAllKeys) {
 }
 
 // The swing keys, on release, are the mouse's press-and-move: the same steps,
-// the same clamps, and at the bottom the same strike whichever way.
+// the same clamps, and at the bottom the same strike by a step down. A step up
+// at the bottom strikes by the mouse, and by the keys takes the putter up.
 TEST_F(PlayerInputTest, TheSwingKeysDoWhatAPressAndMoveDoes) {
     struct Case {
         const char* name;
@@ -208,7 +223,7 @@ TEST_F(PlayerInputTest, TheSwingKeysDoWhatAPressAndMoveDoes) {
         {"Page Up and Page Down", VirtualKey::pageUp, VirtualKey::pageDown},
         {"W and Space", VirtualKey::w, VirtualKey::space},
     };
-    // Up 13 (past the top), down 13 (to the bottom), then one up: the strike.
+    // Up 13 (past the top), down 13 (to the bottom), then one down: the strike.
     const auto play = [](const std::function<void(bool)>& step) {
         std::vector<double> angles;
         for (int i = 0; i < 13; ++i) {
@@ -219,7 +234,7 @@ TEST_F(PlayerInputTest, TheSwingKeysDoWhatAPressAndMoveDoes) {
             step(false);
             angles.push_back(club.swingAngle());
         }
-        step(true);
+        step(false);
         return angles;
     };
     const std::vector<double> byMouse = play([](bool up) { pressAndMove(200, up ? 150 : 250); });
@@ -238,6 +253,51 @@ TEST_F(PlayerInputTest, TheSwingKeysDoWhatAPressAndMoveDoes) {
         EXPECT_EQ(play([&c](bool up) { pressKey(up ? c.upKey : c.downKey); }), byMouse);
         EXPECT_EQ(testBall.velocity(), mouseStrike);
         EXPECT_EQ(strokesThisRound(), 1);
+
+        SetUp();
+        startScorecard();
+        lower(2);
+        pressKey(c.upKey);
+        EXPECT_EQ(club.swingAngle(), 16.0) << "the up key at the bottom swings up";
+        EXPECT_EQ(testBall.velocity().length(), 0.0);
+        EXPECT_EQ(strokesThisRound(), 0);
+    }
+    SetUp();
+    lower(3);
+    const Vector3 downStrike = testBall.velocity();
+    SetUp();
+    lower(2);
+    raise(1);
+    EXPECT_EQ(testBall.velocity(), downStrike) << "the mouse strikes at the bottom either way";
+    EXPECT_GT(downStrike.length(), 0.0);
+}
+
+// Backspace puts the putter back as it stands after a rest: a full stroke
+// again after a swing from the top, the aim kept.
+TEST_F(PlayerInputTest, BackspacePutsThePutterBackAsAfterARest) {
+    struct Case {
+        const char* name;
+        int raises;
+        int lowers;
+    };
+    const Case cases[] = {
+        {"from the top, down to 15", 11, 12},
+        {"at the top", 11, 0},
+        {"at the bottom", 0, 2},
+        {"as it rests", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        pressKey(VirtualKey::left);
+        raise(c.raises);
+        lower(c.lowers);
+        pressKey(VirtualKey::backspace);
+        EXPECT_EQ(club.swingAngle(), restingSwing);
+        EXPECT_EQ(club.swingSpeed(), 0.0);
+        EXPECT_EQ(club.aimAngle(), -clubTurnStep);
+        EXPECT_TRUE(nextStrike().fullStep);
+        EXPECT_EQ(testBall.velocity().length(), 0.0);
     }
 }
 
@@ -253,7 +313,7 @@ TEST_F(PlayerInputTest, RStartsTheRoundAgainFromTheTee) {
     EXPECT_EQ(strokesThisRound(), 1) << "R acts on its release";
     onKey(Message::KeyUp, VirtualKey::r);
     EXPECT_EQ(strokesThisRound(), 0);
-    EXPECT_EQ(testBall.position(), startPoint);
+    EXPECT_EQ(testBall.position(), playedCourse().start);
     EXPECT_EQ(testBall.velocity(), startVelocity) << "the ball drops as at a new round";
 }
 

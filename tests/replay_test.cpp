@@ -31,7 +31,7 @@
 // Names the input in a failure message; GoogleTest finds it beside the type,
 // in this file alone.
 static void PrintTo(const RecordedInput& input, std::ostream* out) {
-    const std::string text = formatReplay(Replay{"", 0, {input}, 0});
+    const std::string text = formatReplay(Replay{"", 0, {input}, 0, ""});
     const std::size_t start = text.find('\n') + 1;
     *out << text.substr(start, text.find('\n', start) - start);
 }
@@ -152,6 +152,29 @@ TEST_F(ReplayTest, AWonRoundIsKeptAsItsInputsAndChecksWithoutAWindow) {
     EXPECT_EQ(check.status, 0);
 }
 
+// A long round of pointer moves still fits its file: only the moves that a
+// press has armed are kept, and the round replays as it was played.
+TEST_F(ReplayTest, PointerMovesThatDoNothingAreNotKept) {
+    framesUntilRest();
+    const std::vector<StrokeInput> strokes = goldenWinningStrokes();
+    for (std::size_t i = 0; i < strokes.size(); ++i) {
+        if (i + 1 == strokes.size()) {
+            // More moves than a replay file could hold, the pointer wandering
+            // over the window with no button held.
+            for (int move = 0; move < 60000; ++move) {
+                game.mouse(Message::MouseMove, move % 400, (move / 400) % 400);
+            }
+        }
+        playLive(strokes[i]);
+    }
+    ASSERT_EQ(platform.boxes.size(), 1u) << "the round was not won";
+    ASSERT_EQ(platform.boxes[0].first.find("not saved"), std::string::npos) << platform.boxes[0].first;
+    const ReplayReading last = readReplayFile(lastReplayFile());
+    ASSERT_EQ(last.error, "");
+    EXPECT_EQ(last.replay.inputs, parseReplay(fileText(goldenFile)).replay.inputs);
+    EXPECT_EQ(checkReplay(last.replay, *scene).message, "holed in 5 strokes (par 5)");
+}
+
 TEST_F(ReplayTest, TheSwingKeysAndARestartAreRecordedAsTheHandlersGotThem) {
     framesUntilRest();
     // A stroke into the water, then R: the round starts again from the tee,
@@ -240,10 +263,12 @@ TEST(ReplayFileTest, RefusesABadFileWithItsLineAndReason) {
         std::string error;
     };
     const Case cases[] = {
-        {"empty", seed("empty.replay"), "line 0: an empty file, not a replay"},
+        {"empty", seed("empty.replay"), "an empty file, not a replay"},
         {"another kind of file", seed("another-kind.replay"), "line 1: not a Quindle Golf replay"},
         {"another format", seed("another-format.replay"),
-         "line 1: replay format 2; this game reads format 1"},
+         "line 1: replay format 3; this game reads formats 1 and 2"},
+        {"a bad hole", seed("bad-hole.replay"),
+         "line 1: the hole '9761FAB358B92CB5' is not 16 hexadecimal digits"},
         {"other rules", seed("other-rules.replay"),
          "line 1: recorded under rules version 2, but this game plays rules version " +
              std::to_string(rulesVersion)},
@@ -292,10 +317,12 @@ TEST(ReplayFileTest, AReplayReadsBackAsItWasWritten) {
                          {Message::LeftButtonUp, 0, 1, 2},
                          {Message::RightButtonDown, 0, 3, 4},
                          {Message::RightButtonUp, 0, 5, 6}},
-                        3};
+                        3,
+                        "0123456789abcdef"};
     const ReplayReading reading = parseReplay(formatReplay(replay));
     ASSERT_EQ(reading.error, "");
     EXPECT_EQ(reading.replay.gameVersion, replay.gameVersion);
+    EXPECT_EQ(reading.replay.hole, replay.hole);
     EXPECT_EQ(reading.replay.inputs, replay.inputs);
     EXPECT_EQ(reading.replay.strokes, 3);
 }
@@ -399,7 +426,7 @@ TEST_F(ReplayTest, AWatchedReplayLeavesThePlayersRoundAsItWas) {
     ASSERT_TRUE(helpShown());
     ASSERT_TRUE(strokePreviewShown());
 
-    Replay restarting{"test", rulesVersion, {}, 1};
+    Replay restarting{"test", rulesVersion, {}, 1, ""};
     for (const std::uint64_t key : {VirtualKey::r, VirtualKey::h, VirtualKey::p}) {
         restarting.inputs.push_back({Message::KeyDown, key});
         restarting.inputs.push_back({Message::KeyUp, key});

@@ -51,7 +51,7 @@ protected:
     }
 
     static std::vector<std::string> card(const std::string& stroke, const std::string& best) {
-        return {"Stroke " + stroke, "Par 5", "Best " + best};
+        return {"Stroke " + stroke, "Par 5 \u2013 The First Hole", "Best " + best};
     }
 };
 
@@ -59,14 +59,14 @@ TEST_F(ScorecardTest, CountsTheStrikesOfARoundAndKeepsTheBest) {
     EXPECT_EQ(scorecardLines(), card("0", "\u2013"));
 
     strokeAndRest(14);
-    expectExactly(ball->position(), startPoint);  // the hazard sent the ball back
+    expectExactly(ball->position(), playedCourse().start);  // the hazard sent the ball back
     EXPECT_EQ(scorecardLines(), card("1", "\u2013")) << "the hazard adds no stroke";
 
     // Fallen off the course, by something other than a strike.
     ball->setPosition(Vector3(9, -1.0001, 3));
     ball->setVelocity(Vector3(0.5, -6, 0));
     framesUntilRest();
-    expectExactly(ball->position(), startPoint);
+    expectExactly(ball->position(), playedCourse().start);
     EXPECT_EQ(scorecardLines(), card("1", "\u2013")) << "the fall-off adds no stroke";
 
     strokeAndRest(10);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell.h"
+#include "game/settings.h"
 #include "game/process_state.h"
 #include "tests/support/game_state.h"
 
@@ -212,6 +213,10 @@ TEST_F(SdlPlatformTest, TranslatesSdlEventsIntoTheGamesEvents) {
          padButton(up, SDL_CONTROLLER_BUTTON_Y),
          {Message::KeyUp, VirtualKey::w, 0},
          true},
+        {"gamepad right stick pressed",
+         padButton(up, SDL_CONTROLLER_BUTTON_RIGHTSTICK),
+         {Message::KeyUp, VirtualKey::backspace, 0},
+         true},
         {"gamepad Start",
          padButton(up, SDL_CONTROLLER_BUTTON_START),
          {Message::KeyUp, VirtualKey::f1, 0},
@@ -323,6 +328,89 @@ TEST_F(SdlPlatformTest, TranslatesSdlEventsIntoTheGamesEvents) {
         EXPECT_EQ(event.wParam, c.expected.wParam);
         EXPECT_EQ(event.lParam, c.expected.lParam);
     }
+}
+
+// Between two readings a stick can go from one side to the other: the first
+// side is let go and the other pushed. A pad pulled out lets go of what it
+// held, and of nothing another pad holds.
+TEST_F(SdlPlatformTest, AStickFlickedAcrossAndAPadPulledOutLetGoOfTheirKeys) {
+    const auto push = [](SDL_Event e, SDL_JoystickID which) {
+        if (e.type == SDL_CONTROLLERAXISMOTION) {
+            e.caxis.which = which;
+        } else if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+            e.cdevice.which = which;
+        } else {
+            e.cbutton.which = which;
+        }
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    };
+    SDL_Event across{};
+    across.type = SDL_CONTROLLERAXISMOTION;
+    across.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    SDL_Event button{};
+    button.type = SDL_CONTROLLERBUTTONDOWN;
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+
+    across.caxis.value = -32768;
+    push(across, 5);
+    across.caxis.value = 32767;
+    push(across, 5);
+    button.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    push(button, 5);
+    button.cbutton.button = SDL_CONTROLLER_BUTTON_Y;
+    push(button, 6);
+    push(removed, 5);
+
+    std::vector<std::pair<Message, std::uint64_t>> keys;
+    Event event{};
+    while (platform.peekEvent(event)) {
+        if (event.message != Message::Other) {
+            keys.emplace_back(event.message, event.wParam);
+        }
+    }
+    const std::vector<std::pair<Message, std::uint64_t>> expected = {
+        {Message::KeyDown, VirtualKey::left},  {Message::KeyUp, VirtualKey::left},
+        {Message::KeyDown, VirtualKey::right}, {Message::KeyDown, VirtualKey::space},
+        {Message::KeyDown, VirtualKey::w},     {Message::KeyUp, VirtualKey::right},
+        {Message::KeyUp, VirtualKey::space}};
+    EXPECT_EQ(keys, expected);
+}
+
+// A size kept on a larger desktop opens as large as this one lets it, on
+// the desktop, and stays the size kept until the player resizes the window,
+// which can be no smaller than the game's smallest side.
+TEST_F(SdlPlatformTest, AWindowTooLargeForTheDesktopOpensOnItAndKeepsThePlayersSize) {
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+    platform.~SdlPlatform();
+    new (&platform) SdlPlatform();
+    ASSERT_TRUE(platform.registerWindowClass(WindowClass{windowClassName, recordingProcedure}));
+    WindowSpec spec = gameWindowSpec();
+    spec.width = usable.w + 500;
+    spec.height = usable.h + 10;
+    ASSERT_TRUE(platform.createWindow(spec)) << platform.lastError();
+    drain();
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowPosition(window(), &x, &y);
+    SDL_GetWindowSize(window(), &width, &height);
+    EXPECT_GE(x, usable.x);
+    EXPECT_GE(y, usable.y);
+    EXPECT_LE(x + width, usable.x + usable.w);
+    EXPECT_LE(y + height, usable.y + usable.h);
+    EXPECT_EQ(platform.windowedSize().width, spec.width);
+    EXPECT_EQ(platform.windowedSize().height, spec.height);
+    SDL_GetWindowMinimumSize(window(), &width, &height);
+    EXPECT_EQ(width, smallestKeptSide);
+    EXPECT_EQ(height, smallestKeptSide);
+
+    SDL_SetWindowSize(window(), 640, 480);
+    drain();
+    EXPECT_EQ(platform.windowedSize().width, 640);
+    EXPECT_EQ(platform.windowedSize().height, 480);
 }
 
 TEST_F(SdlPlatformTest, AResizeBecomesOneSizeEventWithTheDrawableSize) {

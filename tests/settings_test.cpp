@@ -51,6 +51,7 @@ TEST(SettingsTest, ABadOrAbsurdValueIsIgnoredFieldByField) {
          windowOf(0, 0, true)},
         {"negative side", "window-width=-800\nwindow-height=600\n", Settings{}},
         {"side past the largest", "window-width=40000\nwindow-height=600\n", Settings{}},
+        {"side below the smallest", "window-width=800\nwindow-height=199\n", Settings{}},
         {"huge number", "window-width=80000000000000000000\nwindow-height=600\n", Settings{}},
         {"not a number", "window-width=wide\nwindow-height=600\n", Settings{}},
         {"leading zero or spaces", "window-width=0800\nwindow-height= 600\n", Settings{}},

@@ -109,7 +109,7 @@ TEST_F(StrokePreviewTest, EndsWhereTheRealStrokeEndsToTheLastBit) {
             ASSERT_EQ(preview.path[frame + 1], real[frame]) << "frame " << frame;
         }
         if (c.end == StrokeEnd::water) {
-            expectExactly(ball->position(), startPoint);
+            expectExactly(ball->position(), playedCourse().start);
         } else {
             // The re-aim puts the camera's target on the resting ball.
             expectExactly(preview.endPoint, camera.target());
@@ -173,7 +173,8 @@ TEST_F(StrokePreviewTest, FliesOnlyWhenTheAimTheStrikeOrTheRestPointChanges) {
     EXPECT_EQ(strokePreviewFlights(), atTheTee + 3) << "a new rest point, and nothing while moving";
 }
 
-TEST_F(StrokePreviewTest, SaysWhichStrikeTheSwingLeadsToAndHowManyStepsAreLeft) {
+// The presses it says are the presses of S that strike, the last of them.
+TEST_F(StrokePreviewTest, SaysWhichStrikeTheSwingLeadsToAndHowManyPressesItTakes) {
     struct Case {
         const char* name;
         int raises;
@@ -182,13 +183,16 @@ TEST_F(StrokePreviewTest, SaysWhichStrikeTheSwingLeadsToAndHowManyStepsAreLeft) 
         const char* swing;
     };
     const Case cases[] = {
-        {"the club at rest, 26", 0, 0, "Full stroke", "Swing: 2 steps to strike"},
-        {"one step down, 16", 0, 1, "Full stroke", "Swing: 1 step to strike"},
-        {"at the bottom from 16", 0, 2, "Full stroke", "Ready to strike"},
-        {"one step up, 36", 1, 0, "Full stroke", "Swing: 3 steps to strike"},
-        {"at the top, 135", 11, 0, "Soft stroke", "Swing: 13 steps to strike"},
-        {"down from the top to 15", 11, 12, "Soft stroke", "Swing: 1 step to strike"},
-        {"at the bottom from 15", 11, 13, "Soft stroke", "Ready to strike"},
+        {"the club at rest, 26", 0, 0, "Full stroke", "3 presses to strike"},
+        {"one step down, 16", 0, 1, "Full stroke", "2 presses to strike"},
+        {"at the bottom from 16", 0, 2, "Full stroke", "Next press strikes"},
+        {"one step up, 36", 1, 0, "Full stroke", "4 presses to strike"},
+        {"at the top, 135", 11, 0, "Soft \u2013 Backspace: full",
+         "14 presses to strike"},
+        {"down from the top to 15", 11, 12, "Soft \u2013 Backspace: full",
+         "2 presses to strike"},
+        {"at the bottom from 15", 11, 13, "Soft \u2013 Backspace: full",
+         "Next press strikes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,6 +203,14 @@ TEST_F(StrokePreviewTest, SaysWhichStrikeTheSwingLeadsToAndHowManyStepsAreLeft) 
         ASSERT_EQ(lines.size(), 4u);
         EXPECT_EQ(lines[2], c.strike);
         EXPECT_EQ(lines[3], c.swing);
+
+        const int presses = lines[3] == "Next press strikes" ? 1 : std::stoi(lines[3]);
+        for (int press = 0; press < presses; ++press) {
+            EXPECT_EQ(ball->velocity().length(), 0.0) << "struck after " << press << " presses";
+            pressKey(VirtualKey::s);
+        }
+        EXPECT_GT(ball->velocity().length(), 0.0) << "not struck after " << presses << " presses";
+        ball->setVelocity(Vector3(0, 0, 0));
     }
 }
 

@@ -85,7 +85,7 @@ class Course {
 public:
     Course() {
         scene.add(&ball);
-        addCoursePieces(scene, Vector3(0, 1, 0), Vector3(0, 0.75, 0));
+        addCoursePieces(scene, builtInCourse());
     }
     ~Course() {
         for (auto element = scene.begin() + 1; element != scene.end(); ++element) {
@@ -180,7 +180,7 @@ std::vector<Flight> flyAll(const std::vector<Shot>& shots) {
 
 // Where the game puts a ball that was sent back: it hangs there still, and
 // the next frame re-aims from it.
-const RestState startRest{startPoint, false};
+const RestState startRest{playedCourse().start, false};
 
 enum class Swing { full, fromTheTop };
 

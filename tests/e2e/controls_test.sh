@@ -134,6 +134,22 @@ done
 expect fullscreen 512 384 255,255,255 "the ball at the centre of the fullscreen view"
 xdotool key --window "$window" F11
 fullscreen_is no
+# Maximised (a double click on openbox's title bar), to fullscreen and back:
+# maximised again, and back to its own size when the player says so.
+toggle_maximised() {
+  local top
+  top=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ { print $4 }')
+  xdotool mousemove $((X + 150)) $((top - 8)) click --repeat 2 --delay 80 1
+}
+toggle_maximised
+until_size 1024x749
+xdotool key --window "$window" F11
+fullscreen_is yes
+xdotool key --window "$window" F11
+until_size 1024x749
+net_state | grep -q _NET_WM_STATE_MAXIMIZED_HORZ || fail "not maximised again: $(net_state)"
+toggle_maximised
+fullscreen_is no
 xdotool key --window "$window" alt+Return
 fullscreen_is yes
 

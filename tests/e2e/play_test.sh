@@ -22,7 +22,7 @@ until_club tee present || fail "no club at the tee"
 expect tee 200 200 255,255,255 "the ball at the centre of the view"
 expect tee 250 300 0,255,0 "the near field's green"
 expect tee 150 200 0,191,0 "the near field's dark green"
-expect tee 150 30 0,0,255 "the blue strip"
+expect tee 200 60 0,0,255 "the blue strip"
 expect tee 330 60 255,0,0 "a red plate on the far field"
 # The scorecard's white letters in the top-left corner, the aim line's yellow.
 # The tests are awk's, in single quotes so that its fields stay unexpanded.

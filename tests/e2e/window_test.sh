@@ -302,6 +302,30 @@ under_a_window_manager() {
   echo "capped at 8192, drawn at the new size"
 }
 
+# Without a window manager nothing can make the window cover the desktop:
+# F11 and Alt+Enter leave it as it was, drawn at its size (the help that H
+# then shows is seen whole), and the next run opens as this one was.
+fullscreen_keys_without_a_window_manager() {
+  start_game
+  until_still
+  xdotool windowfocus "$window" 2>/dev/null || true
+  import -window "$window" "$work/before-keys.png"
+  xdotool key --window "$window" F11 alt+Return F11 h
+  poll 50 picture_differs_from "$work/before-keys.png" || fail "H after the fullscreen keys changed nothing"
+  until_still
+  xwininfo -id "$window" | grep -q "Width: 400" || fail "the window changed: $(xwininfo -id "$window")"
+  local lit
+  lit=$(convert "$work/still-a.png" -format "%[fx:mean]" info:)
+  awk -v lit="$lit" 'BEGIN { exit !(lit > 0.1) }' || fail "the picture is dark (mean $lit)"
+  "$send_close" "$window"
+  wait_for_end
+  [ "$status" -eq 0 ] || fail "closing gave status $status"
+  local kept
+  kept=$(tr '\n' ' ' <"$work/state/quindle-golf/settings")
+  grep -q "window-width=400 window-height=400 fullscreen=false" <<<"$kept" ||
+    fail "the settings kept: $kept"
+}
+
 sigterms_while_the_game_ends() {
   for run in 1 2 3 4 5; do
     start_game
@@ -353,5 +377,6 @@ run_scenarios \
   a_flood_of_pointer_moves_then_a_close \
   a_huge_window_without_a_window_manager \
   a_resize_while_the_ball_rolls_without_a_window_manager \
+  fullscreen_keys_without_a_window_manager \
   under_a_window_manager \
   sigterms_while_the_game_ends

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,6 +24,10 @@ void turn(int leftReleases);
 // Press-and-move swing steps, up (negative dy) or down, each with its
 // release; at the bottom of the swing, the strike.
 void swingSteps(int steps, int dy);
+
+// Where the global camera's look-at, with the current projection and
+// viewport, puts a point: window pixels from the bottom-left corner.
+std::array<double, 2> seenAt(const Vector3& point);
 
 // The drop at start: the new ball falls from the start point for this many
 // moving frames and rests here, to the last bit.
