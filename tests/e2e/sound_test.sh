@@ -34,11 +34,11 @@ written() {
   fail "the device stopped writing at $(size) bytes"
 }
 strike() {
+  count_before_strike
   swing_step DOWN
   swing_step DOWN
-  until_settled ready
   swing_step DOWN
-  until_rested_from ready "the strike"
+  rest_after_stroke "the strike"
 }
 
 # M is kept between runs: this test's runs keep it in a state folder of their own.
