@@ -35,11 +35,11 @@ written() {
   fail "the device stopped writing at $(size) bytes"
 }
 strike() {
+  count_before_strike
   swing_step DOWN
   swing_step DOWN
   swing_step DOWN
-  until_club moving absent || fail "the strike did not move the ball"
-  until_club rest present || fail "the ball did not come to rest"
+  rest_after_stroke "the strike"
 }
 
 # M is kept between runs: this test's runs keep it in a state folder of their own.
