@@ -79,8 +79,8 @@ void atTheTee(benchmark::State& state, Measured measured) {
         state.SkipWithError("no OpenGL window or setup failed");
         return;
     }
+    resetOverlay();
     useTextRenderer(measured == Measured::frame ? nullptr : sansSerif());
-    releaseOverlayTextures();
     startOverlay(platform().counter());
     for (auto _ : state) {
         if (measured == Measured::overlayOnly) {

@@ -140,7 +140,13 @@ void GolfGame::mouse(Message message, int x, int y) {
 }
 
 Stillness GolfGame::still(Scene& scene) {
-    return gameIsStill(scene);
+    Stillness stillness = gameIsStill(scene);
+    stillness.mayRest = soundHoldsDevice();
+    return stillness;
+}
+
+void GolfGame::rest() {
+    restSound();
 }
 
 void GolfGame::repaint() {
