@@ -190,7 +190,7 @@ scenario_one_close_while_the_ball_rolls() {
     rolled=false
     for _ in 1 2 3; do
       kill -0 "$pid" 2>/dev/null || break
-      if import -window "$window" "$work/after-close.png" 2>/dev/null &&
+      if timeout 10 import -window "$window" "$work/after-close.png" 2>/dev/null &&
         [ "$(compare -metric AE "$work/at-close.png" "$work/after-close.png" null: 2>&1 || true)" != 0 ]; then
         rolled=true
         break
