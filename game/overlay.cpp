@@ -43,7 +43,7 @@ const char* const helpLines[] = {
     "Gamepad: D-pad, A down, Y up, Start: help,",
     "right stick press: the putter back",
     "Win: rest the ball on the black cup, by the flag.",
-    "Distances are in metres: the course is 8 long.",
+    "Distances are in metres.",
     "P: show or hide the next stroke's path",
     "R: start again   V: watch your best round",
     "M: sound off or on   F11: fullscreen",

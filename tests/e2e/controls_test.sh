@@ -52,6 +52,9 @@ golden_round() {
   start_game "$game"
   xdotool windowfocus --sync "$window"
   until_club tee present || fail "no club at the tee"
+  # The white pixels at the tee at 100 %: the text's letters, the ball, the flag's pole.
+  # shellcheck disable=SC2016
+  whites_at_100=$(pixels_like tee "$WIDTH" "$HEIGHT" '$3 > 230 && $4 > 230 && $5 > 230')
   stroke 14 0 "onto the hazard"
   stroke 10 0 "onto the ramp"
   stroke 11 11 "to the top of the ramp"
@@ -184,10 +187,13 @@ start_game "$game"
 # (The test's screen, 1024 x 768, has room for 150 % but not for 200 %.)
 [ "${WIDTH}x$HEIGHT" = 600x600 ] || fail "window is ${WIDTH}x$HEIGHT at 150 %"
 until_club tee150 present || fail "no club at the tee at 150 %"
-# About 140 white pixels at 100 %; the letters grow in both directions.
+# The letters grow in both directions, as the scene does: letters of the size
+# they had at 100 % would leave well under 1.8 times as many white pixels (the
+# scene's alone grow by 2.25), wherever the text is placed.
 # shellcheck disable=SC2016
-letters=$(pixels_like tee150 180 120 '$3 > 230 && $4 > 230 && $5 > 230')
-[ "$letters" -gt 250 ] || fail "the scorecard's text did not grow: $letters white pixels"
+whites=$(pixels_like tee150 "$WIDTH" "$HEIGHT" '$3 > 230 && $4 > 230 && $5 > 230')
+[ "$((whites * 10))" -gt "$((whites_at_100 * 18))" ] ||
+  fail "the text did not grow: $whites white pixels at 150 %, $whites_at_100 at 100 %"
 close_game "$send_close"
 grep -qx "window-width=400" "$shots/state/quindle-golf/settings" ||
   fail "the window's size is not kept in the desktop's units: $(cat "$shots/state/quindle-golf/settings")"

@@ -159,6 +159,23 @@ rest_after_stroke() {
   until_club rest present || fail "$1: no club at the resting ball"
 }
 
+# until_rested_from READY WHAT: after the strike that left READY's picture
+# (the club at the bottom of its swing, ready to strike), waits for the club
+# to be drawn again over another picture: the ball rolled and came to rest.
+# A roll shorter than one shot's round is never seen without its club, so it
+# is the picture's change that tells the stroke was played; fails after 20 s,
+# naming the stroke.
+until_rested_from() {
+  for _ in $(seq 100); do
+    shot "$1-after"
+    if [ "$(grey_pixels "$1-after")" -gt 20 ] && [ "$(scene_differing "$1" "$1-after")" != 0 ]; then
+      return 0
+    fi
+    sleep 0.2
+  done
+  fail "$2: no stroke came to rest after the strike"
+}
+
 # until_settled SHOT: takes the shot until two a third of a second apart show
 # the same scene (the rows between the text, which changes on its own);
 # fails after 10 s.

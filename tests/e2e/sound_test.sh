@@ -36,9 +36,9 @@ written() {
 strike() {
   swing_step DOWN
   swing_step DOWN
+  until_settled ready
   swing_step DOWN
-  until_club moving absent || fail "the strike did not move the ball"
-  until_club rest present || fail "the ball did not come to rest"
+  until_rested_from ready "the strike"
 }
 
 # M is kept between runs: this test's runs keep it in a state folder of their own.
