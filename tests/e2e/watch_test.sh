@@ -58,6 +58,9 @@ start_game "$game"
 keep_best
 xdotool windowfocus --sync "$window"
 until_club tee present || fail "no club at the tee"
+# A slow first frame shows the club over the ball before it drops: the turns
+# wait for the drop's rest, as keys sent while the ball moves are not heard.
+until_settled tee
 
 # The replay's first two strokes, played: 14 left turns and the club from
 # its rest down to the strike, into the water and back to the start point;
