@@ -34,6 +34,8 @@ constexpr const char* usage =
     "  left mouse button  press, then move the mouse: each press-and-move swings\n"
     "                     the putter one step, up or down, as the keys do\n"
     "  R                  start the round again from the tee\n"
+    "  N, B               the next or the previous hole; once a stroke is played,\n"
+    "                     press it twice\n"
     "  P                  show or hide the path of the next stroke (shown at the\n"
     "                     start) in place of the aim line\n"
     "  F1, H              show or hide the controls on screen\n"
@@ -77,24 +79,34 @@ std::string shown(const char* argument) {
     return shownText(argument, longestShownArgument);
 }
 
+// The replay that the file holds, when it reads and is a round of the played
+// hole; otherwise nothing, and why on err.
+std::optional<Replay> playableReplay(const char* path, std::ostream& err) {
+    const ReplayReading reading = readReplayFile(path);
+    if (!reading.error.empty()) {
+        reportError(err, shownText(reading.error));
+        return std::nullopt;
+    }
+    const std::string other = otherHole(reading.replay);
+    if (!other.empty()) {
+        reportError(err, shownText(path) + ": " + other);
+        return std::nullopt;
+    }
+    return reading.replay;
+}
+
 // --verify FILE: reads the file and checks it on a course of its own, without
 // a window; prints the answer to out and returns its status, or names a file
 // it cannot read, or a round of another hole than the one played, on err
 // with status 2.
 int verifyReplayFile(const char* path, std::ostream& out, std::ostream& err) {
-    const ReplayReading reading = readReplayFile(path);
-    if (!reading.error.empty()) {
-        reportError(err, shownText(reading.error));
-        return 2;
-    }
-    const std::string other = otherHole(reading.replay);
-    if (!other.empty()) {
-        err << programName << ": " << shownText(path) << ": " << other << '\n';
+    const std::optional<Replay> replay = playableReplay(path, err);
+    if (!replay) {
         return 2;
     }
     Scene scene;
     setupCourse(scene);
-    const ReplayCheck check = checkReplay(reading.replay, scene);
+    const ReplayCheck check = checkReplay(*replay, scene);
     out << check.message << '\n';
     return check.status;
 }
@@ -198,7 +210,7 @@ std::optional<int> answer(int argc, const char* const* argv, std::ostream& out, 
     if (courseFile != nullptr) {
         const CourseReading reading = readCourseFile(courseFile);
         if (!reading.error.empty()) {
-            err << programName << ": " << shownText(reading.error) << '\n';
+            reportError(err, shownText(reading.error));
             return 2;
         }
         playCourse(reading.course);
@@ -208,17 +220,11 @@ std::optional<int> answer(int argc, const char* const* argv, std::ostream& out, 
         return verifyReplayFile(file, out, err);
     }
     if (fileOption == replay) {
-        const ReplayReading reading = readReplayFile(file);
-        if (!reading.error.empty()) {
-            reportError(err, shownText(reading.error));
+        const std::optional<Replay> replay = playableReplay(file, err);
+        if (!replay) {
             return 2;
         }
-        const std::string other = otherHole(reading.replay);
-        if (!other.empty()) {
-            err << programName << ": " << shownText(file) << ": " << other << '\n';
-            return 2;
-        }
-        watchReplay(reading.replay);
+        watchReplay(*replay);
     }
     return std::nullopt;
 }

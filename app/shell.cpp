@@ -1,5 +1,6 @@
 #include "app/shell.h"
 
+#include <algorithm>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -86,6 +87,41 @@ bool mayWait(const Stillness& game) {
     return game.still && (game.ticksUntilChange < 0 || game.ticksUntilChange > longestWait);
 }
 
+// How long that wait lasts at most, milliseconds; negative for no end: a
+// change that is due ends it within the longest wait, and a game that may
+// rest, once it has been quiet (still, with no event) for the rest time.
+int waitTimeout(const Stillness& game, std::int64_t quietTicks) {
+    int timeout = game.ticksUntilChange >= 0 ? longestWaitMilliseconds : -1;
+    if (game.mayRest) {
+        const std::int64_t left = restAfterMilliseconds - quietTicks * 1000 / counterFrequency;
+        const int untilRest = static_cast<int>(std::max<std::int64_t>(left, 0));
+        timeout = timeout < 0 ? untilRest : std::min(timeout, untilRest);
+    }
+    return timeout;
+}
+
+// The wait of a still game for its event, which also lets the game rest once
+// it has been quiet (still, with no event taken) for the rest time: from the
+// counter reading quietSince, which the wait starts when it is negative.
+bool waitForEvent(Platform& platform, Game& game, const Stillness& stillness,
+                  std::int64_t& quietSince, Event& event) {
+    if (quietSince < 0) {
+        quietSince = platform.counter();
+    }
+    const bool taken =
+        platform.waitEvent(event, waitTimeout(stillness, platform.counter() - quietSince));
+    if (taken) {
+        quietSince = -1;
+    } else if (stillness.mayRest &&
+               platform.counter() - quietSince >= counterFrequency * restAfterMilliseconds / 1000) {
+        // A game that cannot rest yet (a sound still plays) is asked again
+        // after as long.
+        game.rest();
+        quietSince = platform.counter();
+    }
+    return taken;
+}
+
 }  // namespace
 
 WindowSpec gameWindowSpec(const Settings& kept) {
@@ -125,6 +161,9 @@ int runShell(Platform& platform, Game& game) {
     // is dropped, taken or still queued.
     bool closeKept = false;
     bool escapeKept = false;
+    // The counter reading since which the game has been still with no event
+    // taken; negative while it is not.
+    std::int64_t quietSince = -1;
     // The first frame is due at once: nothing is on screen to pace it from.
     bool firstFrame = true;
     for (;;) {
@@ -132,9 +171,13 @@ int runShell(Platform& platform, Game& game) {
         // frame that follows paces as ever, so after a long wait it comes at
         // once and catches nothing up.
         Event event{};
-        const bool waits = mayWait(game.still(scene));
-        const bool taken =
-            waits ? platform.waitEvent(event, longestWaitMilliseconds) : platform.peekEvent(event);
+        const Stillness stillness = game.still(scene);
+        const bool waits = mayWait(stillness);
+        if (!waits) {
+            quietSince = -1;
+        }
+        const bool taken = waits ? waitForEvent(platform, game, stillness, quietSince, event)
+                                 : platform.peekEvent(event);
         if (taken && event.message == Message::Quit) {
             return static_cast<int>(event.wParam);
         }

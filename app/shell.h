@@ -6,9 +6,14 @@
 #include "game/settings.h"
 #include "platform/platform.h"
 
-// The longest the loop waits for an event while the game is still: a
-// termination request is then seen at once all the same.
+// The longest the loop waits for an event while the game is still and a
+// change of its own is due (a notice or the hint going): it is then drawn
+// within this of its time. With nothing due, the wait has no end but the
+// next event; a termination request is one.
 constexpr int longestWaitMilliseconds = 250;
+// How long the game is still, with no event, before the loop lets it rest
+// (its audio device closed).
+constexpr int restAfterMilliseconds = 3000;
 
 // The name the shell registers its window class under.
 constexpr const char* windowClassName = "MyClass";

@@ -13,6 +13,8 @@ set -euo pipefail
 # shellcheck source=scripts/lib/xvfb.sh
 source "$(dirname "$0")/../scripts/lib/xvfb.sh"
 run_in_own_xvfb "$@"
+# shellcheck source=bench/lib/timed_start.sh
+source "$(dirname "$0")/lib/timed_start.sh"
 
 bench=$(realpath "$1")
 shift
@@ -30,13 +32,10 @@ trap 'rm -rf "$work"' EXIT
 first_frame() {
   local program=$1 cache=$2 times=$work/times pid
   rm -f "$times"
-  (cd "$work" && MESA_SHADER_CACHE_DIR=$cache XDG_STATE_HOME=$work/state exec python3 -c '
-import os, sys, time
-print(time.clock_gettime_ns(time.CLOCK_MONOTONIC), flush=True)
-os.environ["LD_PRELOAD"] = sys.argv[1]
-os.environ["QUINDLE_PRESENT_TIMES"] = sys.argv[2]
-os.execv(sys.argv[3], sys.argv[3:])' "$bench/libswap_count.so" "$times" "$program" >"$work/start" 2>/dev/null) &
-  pid=$!
+  cd "$work"
+  MESA_SHADER_CACHE_DIR=$cache XDG_STATE_HOME=$work/state \
+    timed_start "$bench/libswap_count.so" "$times" "$work/start" "$program"
+  cd - >/dev/null
   for _ in $(seq 1000); do
     [ -s "$times" ] && break
     sleep 0.01

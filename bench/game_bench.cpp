@@ -14,6 +14,7 @@
 #include "app/icon.h"
 #include "app/shell.h"
 #include "club/club.h"
+#include "course/course_file.h"
 #include "course/course_table.h"
 #include "course/start_point.h"
 #include "game/aim_line.h"
@@ -78,8 +79,8 @@ void atTheTee(benchmark::State& state, Measured measured) {
         state.SkipWithError("no OpenGL window or setup failed");
         return;
     }
+    resetOverlay();
     useTextRenderer(measured == Measured::frame ? nullptr : sansSerif());
-    releaseOverlayTextures();
     startOverlay(platform().counter());
     for (auto _ : state) {
         if (measured == Measured::overlayOnly) {
@@ -230,6 +231,38 @@ void moverStepOverTheCourse(benchmark::State& state) {
     }
 }
 BENCHMARK(moverStepOverTheCourse)->Unit(benchmark::kMicrosecond);
+
+// The built-in hole's pieces made into a scene at start-up: from the table in
+// the code, and read first from the file the build writes of it.
+void deletePieces(Scene& scene) {
+    auto element = scene.begin();
+    for (++element; element != scene.end(); ++element) {
+        delete *element;
+    }
+}
+
+void courseFromItsTable(benchmark::State& state) {
+    Ball placed;
+    for (auto _ : state) {
+        Scene scene;
+        scene.add(&placed);
+        addCoursePieces(scene, builtInCourse());
+        deletePieces(scene);
+    }
+}
+BENCHMARK(courseFromItsTable)->Unit(benchmark::kMicrosecond);
+
+void courseFromItsFile(benchmark::State& state) {
+    Ball placed;
+    for (auto _ : state) {
+        const CourseReading reading = readCourseFile(QUINDLE_BUILT_IN_HOLE);
+        Scene scene;
+        scene.add(&placed);
+        addCoursePieces(scene, reading.course);
+        deletePieces(scene);
+    }
+}
+BENCHMARK(courseFromItsFile)->Unit(benchmark::kMicrosecond);
 
 // A ball at rest where the drop from the given point brings it, as the mover
 // leaves it (its rest flag set).

@@ -68,6 +68,7 @@ public:
     void key(Message, std::uint64_t) override {}
     void mouse(Message, int, int) override {}
     Stillness still(Scene&) override { return Stillness{}; }
+    void rest() override {}
     void repaint() override {}
     bool takesEventsWhileMoving() override { return false; }
     bool escape() override { return true; }

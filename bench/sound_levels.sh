@@ -4,15 +4,15 @@
 # --replay under Xvfb and recorded by SDL's disk audio driver, with sox's
 # stats of the whole recording and of its first stroke (the first two
 # seconds from the first sound).
-#   bench/sound_levels.sh [-o FOLDER] GAME...
-# GAME is a built quindle-golf with its sounds folder beside it. With -o the
+#   bench/sound_levels.sh [-o FOLDER] GAME[:REPLAY]...
+# GAME is a built quindle-golf with its sounds folder beside it; REPLAY, the
+# round it watches, when its rules are not this checkout's. With -o the
 # recordings (16-bit stereo raw at 48 kHz) and a spectrogram of each are
 # kept in FOLDER, named by the build.
 set -euo pipefail
 # shellcheck source=scripts/lib/xvfb.sh
 source "$(dirname "$0")/../scripts/lib/xvfb.sh"
 here=$(realpath "$(dirname "$0")/..")
-replay=$here/tests/fuzz/replay_corpus/golden-round.replay
 
 keep=
 while getopts "o:" option; do
@@ -22,7 +22,7 @@ while getopts "o:" option; do
   esac
 done
 shift $((OPTIND - 1))
-[ $# -ge 1 ] || { echo "usage: $0 [-o FOLDER] GAME..." >&2; exit 2; }
+[ $# -ge 1 ] || { echo "usage: $0 [-o FOLDER] GAME[:REPLAY]..." >&2; exit 2; }
 work=$(mktemp -d)
 xvfb_pid=
 pid=
@@ -42,8 +42,10 @@ header() {
   printf "  %-22s %8s %8s %9s\n" "" "peak dB" "RMS dB" samples
 }
 
-for game in "$@"; do
-  game=$(realpath "$game")
+for argument in "$@"; do
+  game=$(realpath "${argument%%:*}")
+  replay=$here/tests/fuzz/replay_corpus/golden-round.replay
+  [ "$argument" = "${argument#*:}" ] || replay=$(realpath "${argument#*:}")
   build=$(basename "$(dirname "$(dirname "$(dirname "$game")")")")-$(basename "$(dirname "$game")")
   echo "== $build ($game)"
   header
@@ -57,18 +59,28 @@ for game in "$@"; do
      XDG_STATE_HOME=$work/state-$build LP_NUM_THREADS=2 exec "$game" --replay "$replay" \
      2>"$work/stderr") &
   pid=$!
-  # The round is over once the recording has been silent for eight seconds
-  # after its last sound (a roll between two strokes can be quiet for five).
+  # The round is over once the recording has been silent for twenty seconds
+  # after its last sound (a roll between two strokes can be quiet for ten),
+  # or has stopped growing for three (a game that closes its device when
+  # still).
   last=0
-  for _ in $(seq 900); do
-    sleep 0.1
+  size=0
+  still=0
+  for _ in $(seq 600); do
+    sleep 0.5
     [ -f "$played" ] || continue
-    size=$(stat -c %s "$played")
+    grown=$(stat -c %s "$played")
+    if [ "$grown" -eq "$size" ]; then
+      still=$((still + 1))
+    else
+      still=0
+    fi
+    size=$grown
     loud=$(tr -d '\0' <"$played" | wc -c)
     if [ "$loud" -ne "$last" ]; then
       last=$loud
       quiet_since=$size
-    elif [ "$loud" -gt 0 ] && [ $((size - quiet_since)) -gt $((8 * 192000)) ]; then
+    elif [ "$loud" -gt 0 ] && { [ $((size - quiet_since)) -gt $((20 * 192000)) ] || [ "$still" -ge 6 ]; }; then
       break
     fi
   done
@@ -77,6 +89,7 @@ for game in "$@"; do
   pid=
   kill "$xvfb_pid" 2>/dev/null || true
   xvfb_pid=
+  [ -s "$played" ] || { echo "$build recorded nothing: $(cat "$work/stderr")" >&2; exit 1; }
   # From the first sound on.
   first=$(set +o pipefail; od -An -v -tx1 -w4 "$played" | grep -n -m1 -v ' 00 00 00 00' | cut -d: -f1)
   tail -c +$(((first - 1) * 4 + 1)) "$played" >"$work/round.raw"

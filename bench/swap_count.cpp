@@ -19,6 +19,12 @@
 
 struct SDL_Window;
 
+// The two functions of SDL this library takes the place of, as SDL declares them.
+extern "C" {
+void SDL_GL_SwapWindow(SDL_Window* window);
+void* SDL_GL_GetProcAddress(const char* name);
+}
+
 namespace {
 
 int openLog(const char* variable) {

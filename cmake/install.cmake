@@ -24,19 +24,20 @@ add_custom_target(manual_page ALL DEPENDS ${CMAKE_BINARY_DIR}/quindle-golf.6.gz)
 install(FILES ${CMAKE_BINARY_DIR}/quindle-golf.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 # The copyright notice and the change log, where Debian keeps them for every
-# package, and the replay's format, which the manual page points to; the
-# log and the format, over the 4 kB that Debian keeps uncompressed there,
-# compressed as the manual page is.
-foreach(document changelog replay-format.md)
+# package, and the replay's and the course file's formats, which the manual
+# page points to; the log and the formats, over the 4 kB that Debian keeps
+# uncompressed there, compressed as the manual page is.
+foreach(document changelog replay-format.md course-format.md)
   add_custom_command(
     OUTPUT ${CMAKE_BINARY_DIR}/${document}.gz
     COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/docs/${document} > ${CMAKE_BINARY_DIR}/${document}.gz
     DEPENDS ${PROJECT_SOURCE_DIR}/docs/${document}
     COMMENT "Compressing docs/${document}")
 endforeach()
-add_custom_target(documents ALL DEPENDS ${CMAKE_BINARY_DIR}/changelog.gz ${CMAKE_BINARY_DIR}/replay-format.md.gz)
+add_custom_target(documents ALL DEPENDS ${CMAKE_BINARY_DIR}/changelog.gz ${CMAKE_BINARY_DIR}/replay-format.md.gz
+  ${CMAKE_BINARY_DIR}/course-format.md.gz)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/copyright ${CMAKE_BINARY_DIR}/changelog.gz
-        ${CMAKE_BINARY_DIR}/replay-format.md.gz
+        ${CMAKE_BINARY_DIR}/replay-format.md.gz ${CMAKE_BINARY_DIR}/course-format.md.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quindle-golf)
 
 set(QUINDLE_APPSTREAM_ID io.github.quindlegolf.quindlegolf)

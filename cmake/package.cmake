@@ -5,9 +5,10 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quindle-golf)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Quindle Golf developers <developers@quindle-golf.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "mini-golf with one hole")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "mini-golf on holes anyone can write and share")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "A single-player 3D mini-golf game with one hole, in a window of its own.\n\
+  "A single-player 3D mini-golf game in a window of its own: four holes, and\n\
+any hole a player writes as a small text file.\n\
 Turn the view and the putter with the arrow keys, swing the putter with the\n\
 mouse and strike the ball; it rolls and bounces over ramps, slopes, a raised\n\
 bowl and a chute. Rest the ball on the cup to win.")

@@ -69,13 +69,13 @@ struct Drawn {
 // The frame's part with the ball where the motion left it, before a
 // send-back rule can take it away: the stop's and the win's sounds, the win,
 // and the drawing.
-Drawn showBall(Scene& scene, const FrameRules& found, std::int64_t now) {
+Drawn showBall(Scene& scene, const FrameRules& found, bool watching, std::int64_t now) {
     if (found.motion == Motion::justStopped) {
         soundRest();
     }
 
     // A replay's win is only watched: the round it was is kept already.
-    const bool won = found.holed && !watchingReplay();
+    const bool won = found.holed && !watching;
     std::string winBox;
     if (won) {
         // The frame that shows the ball on the cup shows the result over the
@@ -86,7 +86,7 @@ Drawn showBall(Scene& scene, const FrameRules& found, std::int64_t now) {
         // the ball then rests on the cup for a while.
         soundWin(false);
     }
-    Drawn drawn{currentPicture(scene, ballMoving, watchingReplay(), now), std::nullopt, false};
+    Drawn drawn{currentPicture(scene, ballMoving, watching, now), std::nullopt, false};
     // Asked last, just before the drawing: a window the window system has
     // just made too large is put back, and this frame neither draws nor
     // presents. The picture on screen stays unchanged, so a later frame draws.
@@ -129,6 +129,8 @@ Stillness gameIsStill(Scene& scene) {
 
 bool runFrame(Scene& scene) {
     beginAskedReplay();
+    // The game's mode for the whole frame: a replay watched or a round played.
+    const bool watching = watchingReplay();
     const std::int64_t now = platform().counter();
     CourseElement& ballElement = *scene.front();
     const Vector3 velocityBefore = ballElement.velocity();
@@ -137,7 +139,7 @@ bool runFrame(Scene& scene) {
     const FrameRules rules = playFrameRules({scene, ballElement, *mover, ballMoving, true},
                                             [&](const FrameRules& found) {
                                                 velocityAfter = ballElement.velocity();
-                                                drawn = showBall(scene, found, now);
+                                                drawn = showBall(scene, found, watching, now);
                                             });
 
     // The notice shows from the next frame, which finds the ball just stopped

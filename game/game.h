@@ -13,6 +13,9 @@ struct Stillness {
     // Counter ticks from now until the picture next changes with time alone;
     // negative when nothing is due.
     std::int64_t ticksUntilChange = -1;
+    // The game holds what it lets go of once it has been still a while (its
+    // audio device): the loop's wait ends then, to call rest.
+    bool mayRest = false;
 };
 
 // The game as the shell drives it: the shell owns the window and the loop,
@@ -33,6 +36,10 @@ public:
     virtual void mouse(Message message, int x, int y) = 0;
     // Whether the loop may wait for an event instead of pacing a frame.
     virtual Stillness still(Scene& scene) = 0;
+    // The game has been still, with no event, for the loop's rest time: it
+    // lets go of what only playing needs. Called from the loop's wait, never
+    // between two frames that animate.
+    virtual void rest() = 0;
     // The window system asks for the window to be drawn again (Paint).
     virtual void repaint() = 0;
     // Whether the player's events reach the game while the ball moves; the

@@ -1,19 +1,27 @@
 #include "game/game_setup.h"
 
+#include <algorithm>
+#include <iostream>
 #include <memory>
 #include <vector>
 
 #include <GL/gl.h>
+#include <dirent.h>
 
 #include "course/course.h"
+#include "course/course_file.h"
+#include "course/course_table.h"
 #include "game/overlay.h"
 #include "game/picture.h"
 #include "game/process_state.h"
 #include "game/round.h"
 #include "game/sounds.h"
+#include "game/stroke_preview.h"
 #include "physics/ball.h"
 #include "physics/ball_mover.h"
 #include "physics/scene.h"
+#include "platform/data_file.h"
+#include "platform/shown_text.h"
 
 namespace {
 
@@ -66,6 +74,48 @@ int setupGame(Scene& scene) {
     noticeHoleName(playedCourse().name, lastFrameCounter);
     startSound();
     return reportGlError(glGetError());
+}
+
+std::vector<Course> shippedCourses() {
+    std::vector<Course> courses{builtInCourse()};
+    std::vector<std::string> files;
+    if (DIR* folder = opendir(findDataFile("holes").c_str())) {
+        while (const dirent* entry = readdir(folder)) {
+            const std::string name = entry->d_name;
+            if (name.size() > 5 && name.compare(name.size() - 5, 5, ".toml") == 0) {
+                files.push_back(findDataFile("holes") + "/" + name);
+            }
+        }
+        closedir(folder);
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::string& file : files) {
+        const CourseReading reading = readCourseFile(file);
+        if (!reading.error.empty()) {
+            std::cerr << "Quindle Golf: " << shownText(reading.error) << '\n';
+        } else if (courseIdentity(reading.course) != builtInCourseIdentity()) {
+            courses.push_back(reading.course);
+        }
+    }
+    const bool shipped = std::any_of(courses.begin(), courses.end(), [](const Course& course) {
+        return courseIdentity(course) == playedCourseIdentity();
+    });
+    if (!shipped) {
+        courses.insert(courses.begin(), playedCourse());
+    }
+    return courses;
+}
+
+void changeCourse(Scene& scene, const Course& course) {
+    deleteGameObjects();
+    scene.clear();
+    playCourse(course);
+    setupCourse(scene);
+    ballMoving = false;
+    forgetStrokePreview();
+    startFirstRound();
+    noticeHoleName(course.name, platform().counter());
+    redrawWindow();
 }
 
 void deleteGameObjects() {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <vector>
+
+#include "course/course.h"
+
 class Scene;
 
 // Builds the played hole (playedCourse) into the empty scene: the cup, the
@@ -14,6 +18,17 @@ int setupGame(Scene& scene);
 // the pieces. A replay is checked on it without a window.
 void setupCourse(Scene& scene);
 
-// Deletes everything the setups made and clears ball and mover. The game
-// never calls it; resetGameState does, between tests.
+// Deletes everything the setups made and clears ball and mover: before
+// another hole is built, and in resetGameState between tests.
 void deleteGameObjects();
+
+// The holes N and B go through, in order: the built-in hole, then the holes
+// of the data folder's holes/ (NN-name.toml, in their names' order) that
+// read and are not the built-in one; a played hole from elsewhere first.
+// A shipped hole that does not read is reported on standard error.
+std::vector<Course> shippedCourses();
+
+// The game at rest moves to the hole: the old one's pieces go, the new one
+// is built in the same scene, a new round starts on it with its own best,
+// and its name shows.
+void changeCourse(Scene& scene, const Course& course);

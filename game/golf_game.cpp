@@ -1,5 +1,6 @@
 #include "game/golf_game.h"
 
+#include "course/course_file.h"
 #include "game/best_round.h"
 #include "game/frame_sequence.h"
 #include "game/game_setup.h"
@@ -9,6 +10,7 @@
 #include "game/process_state.h"
 #include "game/recording.h"
 #include "game/replay.h"
+#include "game/scorecard.h"
 #include "game/settings.h"
 #include "game/sounds.h"
 #include "game/state_files.h"
@@ -25,11 +27,35 @@ struct Mode {
     bool takesEventsWhileMoving;
 };
 
+// The scene the game was set up in, which another hole is built in.
+struct GolfGameState {
+    Scene* scene = nullptr;
+};
+
+GolfGameState state;
+
+// N or B: the next or the previous hole, at once before the round's first
+// stroke and otherwise when asked again within a moment, as Escape quits.
+void changeHole(bool next) {
+    const std::int64_t now = platform().counter();
+    if (strokesThisRound() != 0 && !changeHoleAsked(next, now)) {
+        askToChangeHole(next, now);
+        return;
+    }
+    const std::vector<Course> courses = shippedCourses();
+    std::size_t at = 0;
+    while (at < courses.size() && courseIdentity(courses[at]) != playedCourseIdentity()) {
+        ++at;
+    }
+    const std::size_t count = courses.size();
+    changeCourse(*state.scene, courses[next ? (at + 1) % count : (at + count - 1) % count]);
+}
+
 // A round played: every input is recorded (but pointer moves that do
-// nothing, see playMouse); V and M, which act on release as
-// the other keys do, are the player's and not the round's: recorded with the
-// rest, so that the keys' state replays alike, but a replay of them neither
-// watches nor mutes. Then the handlers.
+// nothing, see playMouse); V, M, N and B, which act on release as the other
+// keys do, are the player's and not the round's: recorded with the rest, so
+// that the keys' state replays alike, but a replay of them neither watches,
+// mutes nor changes the hole. Then the handlers.
 void playKey(Message message, std::uint64_t virtualKey) {
     if (isRecordable(message)) {
         record({message, virtualKey, 0, 0});
@@ -40,6 +66,8 @@ void playKey(Message message, std::uint64_t virtualKey) {
         } else if (virtualKey == VirtualKey::m) {
             toggleSoundMuted();
             noticeSound(!soundMuted(), platform().counter());
+        } else if (virtualKey == VirtualKey::n || virtualKey == VirtualKey::b) {
+            changeHole(virtualKey == VirtualKey::n);
         }
     }
     onKey(message, virtualKey);
@@ -95,6 +123,7 @@ int GolfGame::setup(Scene& scene) {
          {bestRoundFile(), bestReplayFile(), lastReplayFile(), settingsFile()}) {
         removeLeftTemporaries(file);
     }
+    state.scene = &scene;
     return setupGame(scene);
 }
 
@@ -111,7 +140,13 @@ void GolfGame::mouse(Message message, int x, int y) {
 }
 
 Stillness GolfGame::still(Scene& scene) {
-    return gameIsStill(scene);
+    Stillness stillness = gameIsStill(scene);
+    stillness.mayRest = soundHoldsDevice();
+    return stillness;
+}
+
+void GolfGame::rest() {
+    restSound();
 }
 
 void GolfGame::repaint() {

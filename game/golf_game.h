@@ -13,6 +13,7 @@ public:
     void key(Message message, std::uint64_t virtualKey) override;
     void mouse(Message message, int x, int y) override;
     Stillness still(Scene& scene) override;
+    void rest() override;
     void repaint() override;
     // While a replay is watched, which any key stops.
     bool takesEventsWhileMoving() override;

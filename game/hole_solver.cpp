@@ -18,6 +18,7 @@
 #include "game/player_input.h"
 #include "game/replay.h"
 #include "physics/scene.h"
+#include "platform/error_message.h"
 #include "platform/shown_text.h"
 #include "game/scorecard.h"
 #include "physics/ball.h"
@@ -35,44 +36,11 @@ constexpr int fullStrikeSteps = 3;
 constexpr int softRaiseSteps = 11;
 constexpr int softStrikeSteps = 14;
 
-// Where a ball stands still between strokes: its rest flag decides whether
-// the first step of the next stroke tests contacts.
-struct Rest {
-    Vector3 position;
-    bool resting;
-};
-
-// Rests that differ in a bit are different rests.
-struct RestKey {
-    std::uint64_t x, y, z;
-    bool resting;
-    bool operator==(const RestKey& other) const {
-        return x == other.x && y == other.y && z == other.z && resting == other.resting;
-    }
-};
-
-RestKey keyOf(const Rest& rest) {
-    RestKey key{0, 0, 0, rest.resting};
-    std::memcpy(&key.x, &rest.position.x, sizeof key.x);
-    std::memcpy(&key.y, &rest.position.y, sizeof key.y);
-    std::memcpy(&key.z, &rest.position.z, sizeof key.z);
-    return key;
-}
-
-struct RestKeyHash {
-    std::size_t operator()(const RestKey& key) const {
-        std::uint64_t h = key.x * 0x9E3779B97F4A7C15ull;
-        h ^= key.y + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
-        h ^= key.z + 0x94D049BB133111EBull + (h << 6) + (h >> 2);
-        return static_cast<std::size_t>(h ^ static_cast<std::uint64_t>(key.resting));
-    }
-};
-
 enum class Ending { rest, holed, lost };
 
 struct Flight {
     Ending ending;
-    Rest end;
+    RestState end;
 };
 
 // A course of its own for one thread: its ball first, the pieces after it,
@@ -91,7 +59,7 @@ public:
 
     // One frame at a time, in the loop's order, until the ball rests (where a
     // send-back rule put it, if one did), is holed, or never stops.
-    Flight fly(const Rest& from, Vector3 velocity) {
+    Flight fly(const RestState& from, Vector3 velocity) {
         ball.setPosition(from.position);
         ball.setVelocity(velocity);
         ball.resting = from.resting;
@@ -116,7 +84,7 @@ private:
 
 // A rest reached in the search, with the stroke that reached it from the rest before.
 struct Node {
-    Rest rest;
+    RestState rest;
     std::size_t parent;
     std::size_t stroke;
 };
@@ -139,14 +107,7 @@ std::vector<Flight> flyAll(const Course& course, const std::vector<Node>& nodes,
             flights[i] = flyer.fly(nodes[shots[i].node].rest, shots[i].velocity);
         }
     };
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t) {
-        pool.emplace_back(worker);
-    }
-    worker();
-    for (std::thread& thread : pool) {
-        thread.join();
-    }
+    runOnThreads(threads, worker);
     return flights;
 }
 
@@ -166,7 +127,7 @@ double swingSpeedOf(bool soft) {
 // The velocities of every stroke from the rest, in the order of
 // solverStrokes(): the real re-aim and arrow releases on the global ball and
 // club, and the strike's velocity at each aim for the two swings.
-std::vector<Vector3> strokeVelocities(const Rest& rest, double fullSpeed, double softSpeed) {
+std::vector<Vector3> strokeVelocities(const RestState& rest, double fullSpeed, double softSpeed) {
     ball->setPosition(rest.position);
     ball->setVelocity(Vector3(0, 0, 0));
     std::vector<Vector3> velocities;
@@ -189,7 +150,7 @@ std::vector<Vector3> strokeVelocities(const Rest& rest, double fullSpeed, double
     return velocities;
 }
 
-double fromCup(const Rest& rest) {
+double fromCup(const RestState& rest) {
     const Vector3 cup = hole.position();
     return std::hypot(rest.position.x - cup.x, rest.position.z - cup.z);
 }
@@ -219,6 +180,35 @@ std::string strokeText(const SolverStroke& stroke) {
 }
 
 }  // namespace
+
+void runOnThreads(unsigned threads, const std::function<void()>& worker) {
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) {
+        pool.emplace_back(worker);
+    }
+    worker();
+    for (std::thread& thread : pool) {
+        thread.join();
+    }
+}
+
+bool RestState::operator==(const RestState& other) const {
+    return std::memcmp(&position, &other.position, sizeof position) == 0 &&
+           resting == other.resting;
+}
+
+std::size_t RestStateHash::operator()(const RestState& rest) const {
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    std::uint64_t z = 0;
+    std::memcpy(&x, &rest.position.x, sizeof x);
+    std::memcpy(&y, &rest.position.y, sizeof y);
+    std::memcpy(&z, &rest.position.z, sizeof z);
+    std::uint64_t h = x * 0x9E3779B97F4A7C15ull;
+    h ^= y + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
+    h ^= z + 0x94D049BB133111EBull + (h << 6) + (h >> 2);
+    return static_cast<std::size_t>(h ^ static_cast<std::uint64_t>(rest.resting));
+}
 
 const std::vector<SolverStroke>& solverStrokes() {
     static const std::vector<SolverStroke> strokes = [] {
@@ -266,7 +256,7 @@ Solution solvePlayedCourse(const SolverLimits& limits) {
         return solution;
     }
     nodes = {{drop.end, 0, 0}};
-    std::unordered_map<RestKey, std::size_t, RestKeyHash> seen{{keyOf(drop.end), 0}};
+    std::unordered_map<RestState, std::size_t, RestStateHash> seen{{drop.end, 0}};
     std::vector<std::size_t> round{0};
 
     const std::vector<SolverStroke>& strokes = solverStrokes();
@@ -294,7 +284,7 @@ Solution solvePlayedCourse(const SolverLimits& limits) {
                 solution.strokes = pathTo(nodes, shots[i].node, shots[i].stroke);
                 break;
             }
-            if (flight.ending == Ending::rest && seen.emplace(keyOf(flight.end), nodes.size()).second) {
+            if (flight.ending == Ending::rest && seen.emplace(flight.end, nodes.size()).second) {
                 nextRound.push_back(nodes.size());
                 nodes.push_back({flight.end, shots[i].node, shots[i].stroke});
             }
@@ -335,7 +325,7 @@ int solveCourseFile(const std::string& path, const std::string& replayPath, std:
                     std::ostream& err) {
     const CourseReading reading = readCourseFile(path);
     if (!reading.error.empty()) {
-        err << "quindle-golf: " << shownText(reading.error) << '\n';
+        reportError(err, shownText(reading.error));
         return 2;
     }
     playCourse(reading.course);
@@ -363,12 +353,12 @@ int solveCourseFile(const std::string& path, const std::string& replayPath, std:
         setupCourse(scene);
         const ReplayCheck check = checkReplay(replay, scene);
         if (check.status != 0) {
-            err << "quindle-golf: the win does not replay: " << check.message << '\n';
+            reportError(err, "the win does not replay: " + check.message);
             return 1;
         }
         const std::string why = replaceStateFile(replayPath, formatReplay(replay));
         if (!why.empty()) {
-            err << "quindle-golf: " << shownText(why) << '\n';
+            reportError(err, shownText(why));
             return 2;
         }
         out << "wrote " << shownText(replayPath) << '\n';

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,6 +13,25 @@
 // Proves a hole winnable: a search over the strokes a player can make from
 // every place the ball comes to rest, played by the game's own handlers and
 // frame rules, without a window.
+
+// Where a ball stands still between strokes. Its rest flag is part of it: it
+// decides whether the first step of the next stroke tests contacts. Rests
+// that differ in a bit are different rests.
+struct RestState {
+    Vector3 position;
+    bool resting;
+
+    bool operator==(const RestState& other) const;
+    bool operator!=(const RestState& other) const { return !(*this == other); }
+};
+
+struct RestStateHash {
+    std::size_t operator()(const RestState& rest) const;
+};
+
+// Runs the worker on this thread and on threads - 1 others, and returns when
+// all of them have: the worker takes its share of the work itself.
+void runOnThreads(unsigned threads, const std::function<void()>& worker);
 
 // One stroke as the player makes it after the re-aim: arrow releases one way,
 // then the swing down to the strike, full (the last step a whole one) or soft

@@ -26,6 +26,8 @@ const char* const noReplayNotice = "No best round to watch";
 const char* const hazardNotice = "Into the water \u2013 back to the tee";
 const char* const offCourseNotice = "Off the course \u2013 back to the tee";
 const char* const quitNotice = "Press Esc again to quit";
+const char* const nextHoleNotice = "Press N again for the next hole";
+const char* const previousHoleNotice = "Press B again for the previous hole";
 const char* const soundOnNotice = "Sound on";
 const char* const soundOffNotice = "Sound off \u2013 M turns it on";
 const char* const hint = "F1: help";
@@ -511,6 +513,15 @@ void askToQuit(std::int64_t now) {
 // The rule goes by the notice's own time, so that the second Esc quits for
 // exactly as long as the player is told it will; without text the same time
 // holds.
+void askToChangeHole(bool next, std::int64_t now) {
+    raiseNotice(next ? nextHoleNotice : previousHoleNotice, quitAskSeconds, now);
+}
+
+bool changeHoleAsked(bool next, std::int64_t now) {
+    return state.notice == (next ? nextHoleNotice : previousHoleNotice) &&
+           now - state.noticeRaised < ticks(state.noticeSeconds);
+}
+
 bool quitAsked(std::int64_t now) {
     return state.notice == quitNotice && now - state.noticeRaised < ticks(state.noticeSeconds);
 }

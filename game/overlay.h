@@ -78,6 +78,12 @@ void noticeHoleName(const std::string& name, std::int64_t now);
 // three seconds.
 void askToQuit(std::int64_t now);
 
+// N or B was released with a round under way: "Press N again for the next
+// hole" (or B, the previous one) for three seconds.
+void askToChangeHole(bool next, std::int64_t now);
+// Whether that notice is still up for the same key: a second one now goes.
+bool changeHoleAsked(bool next, std::int64_t now);
+
 // Whether that notice is still up: a second Escape now quits.
 bool quitAsked(std::int64_t now);
 

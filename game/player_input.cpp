@@ -29,6 +29,9 @@ void strike() {
 // or down, or the strike once the club is at the bottom of its swing,
 // whichever way it goes.
 void swingOrStrike(bool up) {
+    // A strike needs a step or two first: the device that rested opens in
+    // one of them, not in the strike's frame.
+    wakeSound();
     if (club.swingAngle() != strikeAngle) {
         club.swing(up ? swingStep : -swingStep);
     } else {

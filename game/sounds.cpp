@@ -100,6 +100,22 @@ void toggleSoundMuted() {
     changeSettings("the sound off or on", [muted](Settings& settings) { settings.muted = muted; });
 }
 
+bool soundHoldsDevice() {
+    return state.player != nullptr && state.player->holdsDevice();
+}
+
+void restSound() {
+    if (state.player != nullptr) {
+        state.player->rest();
+    }
+}
+
+void wakeSound() {
+    if (state.player != nullptr && !state.muted) {
+        state.player->wake();
+    }
+}
+
 Bounce bounceOf(Vector3 before, Vector3 after, Vector3 acceleration) {
     Bounce bounce;
     const double speedBefore = before.length();

@@ -36,6 +36,15 @@ void startSound();
 // play goes on).
 void toggleSoundMuted();
 
+// The player's audio device, closed while the game is still and opened again
+// ahead of what can lead to a sound. Whether it is open:
+bool soundHoldsDevice();
+// The game has been still a while: the device closes, if nothing plays.
+void restSound();
+// A swing step, or anything else that can lead to a sound: the device opens
+// again if it rested, unless the game is silent.
+void wakeSound();
+
 // The bounce the ball made within one frame that stepped it, found from its
 // velocity before the frame and after it and the acceleration that the step
 // integrated: what the step did beyond gravity and drag is the contacts'

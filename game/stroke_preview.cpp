@@ -187,6 +187,10 @@ void drawStrokePreview(const StrokePreview& preview) {
     glPopAttrib();
 }
 
+void forgetStrokePreview() {
+    state.lastFlown.reset();
+}
+
 void resetStrokePreview() {
     state = PreviewState{};
 }

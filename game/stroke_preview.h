@@ -74,6 +74,9 @@ std::vector<std::string> strokePreviewLines(const StrokePreview& preview);
 // OpenGL state as it found it.
 void drawStrokePreview(const StrokePreview& preview);
 
+// The course changed: the next preview is flown again, whatever it starts from.
+void forgetStrokePreview();
+
 // Back to the start: shown, nothing flown. The game never needs it;
 // resetGameState calls it.
 void resetStrokePreview();

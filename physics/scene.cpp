@@ -27,3 +27,8 @@ void Scene::markHazard(CourseElement* element) {
 const std::vector<CourseElement*>& Scene::hazards() const {
     return hazardElements;
 }
+
+void Scene::clear() {
+    elements.clear();
+    hazardElements.clear();
+}

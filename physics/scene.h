@@ -24,6 +24,9 @@ public:
     Iterator begin() const;
     Iterator end() const;
 
+    // Holds nothing again, no hazard either: another hole is about to be built.
+    void clear();
+
     // The element, already added, is a hazard.
     void markHazard(CourseElement* element);
     // The hazards in the order they were marked.

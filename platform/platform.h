@@ -108,7 +108,8 @@ public:
     // first, or may be left behind.
     virtual bool peekEvent(Event& event) = 0;
     // As peekEvent, but when no event is pending, blocks until one arrives or
-    // the timeout (milliseconds) has passed. False when none came.
+    // the timeout (milliseconds; negative for none) has passed. False when
+    // none came.
     virtual bool waitEvent(Event& event, int timeoutMilliseconds) = 0;
     // Delivers the event to the window's procedure and returns its result.
     virtual long dispatchEvent(const Event& event) = 0;

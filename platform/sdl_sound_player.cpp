@@ -170,17 +170,49 @@ void SdlSoundPlayer::load(const std::string& name) {
 }
 
 SdlSoundPlayer::~SdlSoundPlayer() {
-    if (device != 0) {
-        SDL_CloseAudioDevice(device);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    closeDevice();
 }
 
-bool SdlSoundPlayer::hasDevice() const {
+void SdlSoundPlayer::closeDevice() {
+    if (device == 0) {
+        return;
+    }
+    // Waits for the audio thread to end; no callback runs after it.
+    SDL_CloseAudioDevice(device);
+    device = 0;
+    voices.fill(Voice{});
+    // As after a device that failed to open: no driver thread stays awake.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlSoundPlayer::holdsDevice() const {
     return device != 0;
 }
 
+void SdlSoundPlayer::rest() {
+    if (device == 0) {
+        return;
+    }
+    SDL_LockAudioDevice(device);
+    const bool playing = std::any_of(voices.begin(), voices.end(),
+                                     [](const Voice& voice) { return voice.samples != nullptr; });
+    SDL_UnlockAudioDevice(device);
+    if (!playing) {
+        closeDevice();
+        resting = true;
+    }
+}
+
+void SdlSoundPlayer::wake() {
+    if (resting) {
+        // A device that does not open again is said once, and not tried again.
+        resting = false;
+        openDevice();
+    }
+}
+
 void SdlSoundPlayer::play(const std::string& name, double volume) {
+    wake();
     const auto sound = sounds.find(name);
     if (device == 0 || sound == sounds.end() || !(volume > 0.0)) {
         return;

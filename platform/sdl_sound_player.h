@@ -11,7 +11,8 @@
 // Sounds through SDL's own audio, on the default audio device: the game's
 // WAV files, each checked before SDL reads it, mixed in the device's
 // callback. The device is paused whenever nothing plays, so that a quiet
-// game costs no mixing.
+// game costs no mixing, and closed when the game rests, so that a still one
+// costs nothing at all.
 class SdlSoundPlayer : public SoundPlayer {
 public:
     // The sounds it will play, by name; nothing is opened yet.
@@ -27,11 +28,11 @@ public:
     // sound of the game is named once and stays silent.
     void open() override;
 
-    // Whether the audio device is open.
-    bool hasDevice() const;
-
     void play(const std::string& name, double volume) override;
     void stopAll() override;
+    bool holdsDevice() const override;
+    void rest() override;
+    void wake() override;
 
 private:
     // One sound on its way through the device. The voices are read and
@@ -44,6 +45,7 @@ private:
     };
 
     bool openDevice();
+    void closeDevice();
     void load(const std::string& name);
     // SDL's audio callback: the next buffer, the voices mixed into silence;
     // the device paused once the last voice has ended.
@@ -52,6 +54,7 @@ private:
     std::vector<std::string> wanted;  // the names given
 
     std::uint32_t device = 0;  // SDL's device, 0 while none is open
+    bool resting = false;      // closed by rest, to be opened again
     // Each sound as the device plays it: 16-bit stereo frames at 48 kHz.
     std::map<std::string, std::vector<std::uint8_t>> sounds;
     // Sounds that may overlap: a bounce or two, the cup, the phrase.

@@ -26,13 +26,19 @@ cmake --build --preset fuzz -j "$(nproc)" >/dev/null
 # while the fuzzer's own report still shows.
 case "${1:-}" in
   replay)
+    replayed=()
     for which in bitmap replay wav course; do
       files=("${seeds[$which]}"/*)
       if [ -n "${more_seeds[$which]:-}" ]; then
         files+=("${more_seeds[$which]}"/*)
       fi
       "$out/tests/fuzz/${which}_fuzz" -close_fd_mask=2 -artifact_prefix="$out/" "${files[@]}"
+      replayed+=("${#files[@]} $which")
     done
+    # libFuzzer ends each replay with "NOTE: fuzzing was not performed": it
+    # ran the given inputs and made no new ones, which is what a replay is.
+    echo "the seed corpora replayed: ${replayed[*]} inputs, each run once under the" \
+      "sanitizers, none failed (no fuzzing: scripts/fuzz.sh run SECONDS fuzzes)"
     ;;
   run)
     seconds=${2:?usage: $0 run SECONDS [bitmap | replay | wav | course]}

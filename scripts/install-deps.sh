@@ -30,7 +30,7 @@ package_packages=(
 test_packages=(
   git libgtest-dev libbenchmark-dev
   xvfb xauth xfonts-base xdotool x11-utils imagemagick openbox
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format
   desktop-file-utils appstream man-db lintian mandoc shellcheck
   sox
 )

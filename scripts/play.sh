@@ -91,5 +91,9 @@ if [ CMakePresets.json -nt build/release/CMakeCache.txt ]; then
 fi
 step "Building Quindle Golf" build_progress cmake --build --preset release -j "$(nproc)"
 clear_line
-echo "Starting Quindle Golf: press Esc or close its window to quit."
+# Without a display to open the game says so itself, in one line, and there
+# is nothing to start.
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "Starting Quindle Golf: press Esc or close its window to quit."
+fi
 exec build/release/quindle-golf

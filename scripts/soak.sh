@@ -49,7 +49,7 @@ export XDG_STATE_HOME=$log/state
 sanitized=false
 sanitizer_build ./quindle-golf && sanitized=true
 (
-  if $sanitized; then sanitizer_environment; fi
+  if $sanitized; then sanitizer_environment "$build"; fi
   GLIBC_TUNABLES=glibc.malloc.mmap_threshold=65536:glibc.malloc.trim_threshold=65536 \
     exec ./quindle-golf >"$log/program.out" 2>&1
 ) &

@@ -14,7 +14,9 @@
 #include "game/overlay.h"
 #include "game/picture.h"
 #include "game/process_state.h"
+#include "game/sounds.h"
 #include "physics/course_element.h"
+#include "platform/sound_player.h"
 #include "platform/ttf_text_renderer.h"
 #include "tests/support/game_fixture.h"
 
@@ -32,6 +34,17 @@ struct FrameRecord {
 
 Event plain(Message message, std::uint64_t wParam = 0, std::uint32_t lParam = 0) {
     return Event{message, wParam, lParam};
+}
+
+// Two swing steps down and the strike, each a press, a move down and a release.
+std::vector<Event> mouseStroke() {
+    std::vector<Event> stroke;
+    for (int press = 0; press < 3; ++press) {
+        stroke.push_back(plain(Message::LeftButtonDown, 0, packWords(200, 200)));
+        stroke.push_back(plain(Message::MouseMove, 0, packWords(200, 250)));
+        stroke.push_back(plain(Message::LeftButtonUp, 0, packWords(200, 250)));
+    }
+    return stroke;
 }
 
 std::vector<Event> keyTap(std::uint64_t key) {
@@ -118,13 +131,7 @@ private:
 
 TEST_F(IdleLoopTest, AStrokeAfterALongIdleDrawsEveryMovingFramePacedAtSixty) {
     // Two swing steps down and the strike, ten seconds after the start.
-    std::vector<Event> stroke;
-    for (int press = 0; press < 3; ++press) {
-        stroke.push_back(plain(Message::LeftButtonDown, 0, packWords(200, 200)));
-        stroke.push_back(plain(Message::MouseMove, 0, packWords(200, 250)));
-        stroke.push_back(plain(Message::LeftButtonUp, 0, packWords(200, 250)));
-    }
-    run(stroke, 10 * second, 20 * second);
+    run(mouseStroke(), 10 * second, 20 * second);
 
     // The drop at start and the stroke: every frame that moves the ball
     // presents, and so does the one that finds it at rest and re-aims. The
@@ -152,21 +159,13 @@ TEST_F(IdleLoopTest, AStrokeAfterALongIdleDrawsEveryMovingFramePacedAtSixty) {
     }
     EXPECT_GT(movingFrames, 49 + 30) << "the drop and a roll";
 
-    // The idle stretch, from a second after the start to the events: no
-    // frame drew, and the loop woke about four times a second.
-    const std::size_t idleFirst = frameAt(second);
+    // The idle stretch, from a second after the start to the events: with
+    // nothing due, the loop did not wake at all, each wait without a timeout.
     const std::size_t idleEnd = frameAt(10 * second);
-    int idlePresents = 0;
-    for (std::size_t i = idleFirst; i < idleEnd; ++i) {
-        idlePresents += frames[i].presents;
-    }
-    EXPECT_EQ(idlePresents, 0);
-    EXPECT_LE(idleEnd - idleFirst, 9u * 4u + 1u);
-    EXPECT_GE(idleEnd - idleFirst, 9u * 4u - 1u);
+    EXPECT_EQ(idleEnd, frameAt(second));
     for (const int wait : platform.waits) {
-        EXPECT_EQ(wait, longestWaitMilliseconds);
+        EXPECT_EQ(wait, -1);
     }
-    EXPECT_LE(longestWaitMilliseconds, 250);
 
     // The first event's frame comes at once after the wait that took it.
     EXPECT_LE(frames[idleEnd].pacedAt - 10 * second, 5);
@@ -269,8 +268,97 @@ TEST_F(IdleLoopTest, TheTextsTimersEndTheWaitAndDrawWhenTheyAreDue) {
     EXPECT_EQ(frames[hintGone].presents, 1);
     EXPECT_LT(frames[hintGone].pacedAt - due, frameTicks) << "drawn within a frame of its time";
     EXPECT_EQ(presentsFrom(frameAt(second)), 1);
-    // Waiting still, but for no more than a quarter of a second at a time.
+    // Waiting still, but for no more than a quarter of a second at a time
+    // while the hint is due, and then for the next event alone.
     EXPECT_LE(frames.size() - frameAt(second), 11u * 4u + 60u / 4u + 1u);
+    ASSERT_GE(platform.waits.size(), 2u);
+    EXPECT_EQ(platform.waits.front(), longestWaitMilliseconds);
+    EXPECT_EQ(platform.waits.back(), -1);
+}
+
+// A player whose device the loop closes when the game rests.
+class RestingPlayer : public SoundPlayer {
+public:
+    explicit RestingPlayer(const ScriptedPlatform& clock) : platform(clock) {}
+    void open() override { device = true; }
+    void play(const std::string& name, double) override {
+        playedAt.push_back({name, platform.now, device});
+    }
+    void stopAll() override {}
+    bool holdsDevice() const override { return device; }
+    void rest() override {
+        restedAt.push_back({platform.now, ballMoving});
+        device = false;
+    }
+    void wake() override {
+        if (!device) {
+            wokeAt.push_back(platform.now);
+        }
+        device = true;
+    }
+
+    struct Played {
+        std::string name;
+        std::int64_t at;
+        bool device;  // open as it began
+    };
+    struct Rest {
+        std::int64_t at;
+        bool ballMoving;
+    };
+    bool device = false;
+    std::vector<Played> playedAt;
+    std::vector<Rest> restedAt;
+    std::vector<std::int64_t> wokeAt;
+
+private:
+    const ScriptedPlatform& platform;
+};
+
+TEST_F(IdleLoopTest, TheDeviceClosesInTheWaitOfAStillGameAndOpensAtTheFirstSwingStep) {
+    RestingPlayer player(platform);
+    restartGame([&] { useSoundPlayer(&player); });
+    // The help hint, due to go ten seconds after the setup, does not hold
+    // the rest back.
+    TtfTextRenderer text(TtfTextRenderer::findFont("sans-serif"));
+    resetOverlay();
+    useTextRenderer(&text);
+    startOverlay(lastFrameCounter);
+    run(mouseStroke(), 10 * second, 60 * second);
+
+    // Still at the tee since the drop, then still again after the roll: each
+    // time the device closed from a wait that ended the rest time after the
+    // last frame that drew, with the ball at rest, before the hint went; at
+    // the end the loop waited for the next event alone.
+    ASSERT_EQ(player.restedAt.size(), 2u);
+    const std::int64_t restTicks = restAfterMilliseconds * second / 1000;
+    for (const RestingPlayer::Rest& rest : player.restedAt) {
+        EXPECT_FALSE(rest.ballMoving);
+        std::size_t drew = frameAt(rest.at);
+        while (drew > 0 && frames[drew - 1].presents == 0) {
+            --drew;
+        }
+        ASSERT_GT(drew, 0u);
+        const std::int64_t quiet = rest.at - frames[drew - 1].pacedAt;
+        EXPECT_GE(quiet, restTicks);
+        EXPECT_LT(quiet, restTicks + second / 4);
+    }
+    EXPECT_LT(player.restedAt[0].at, 10 * second);
+    EXPECT_EQ(platform.waits.back(), -1);
+
+    // Opened again by the first swing step (the first move of the armed
+    // press, after the frame before it), before the strike's sound.
+    ASSERT_EQ(player.wokeAt.size(), 1u);
+    const std::size_t firstStep = delivered.at(1);
+    EXPECT_GE(player.wokeAt[0], frames.at(firstStep - 1).pacedAt);
+    EXPECT_LT(player.wokeAt[0], frames.at(firstStep).pacedAt);
+    ASSERT_FALSE(player.playedAt.empty());
+    EXPECT_EQ(player.playedAt.front().name, "strike");
+    EXPECT_GT(player.playedAt.front().at, player.wokeAt[0]);
+    for (const RestingPlayer::Played& played : player.playedAt) {
+        SCOPED_TRACE(played.name);
+        EXPECT_TRUE(played.device) << "a sound played on a closed device";
+    }
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ grep -q '<svg ' "$icons/scalable/apps/quindle-golf.svg" || fail "no scalable ico
 [ -f "$manual" ] || fail "no manual page at $manual"
 warnings=$(MANWIDTH=80 man --warnings -l "$manual" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "the manual page renders with warnings: $warnings"
-MANWIDTH=80 man -l "$manual" 2>/dev/null | grep -q "quindle-golf - mini-golf with one hole" ||
+MANWIDTH=80 man -l "$manual" 2>/dev/null | grep -q "quindle-golf - mini-golf on holes anyone can write and share" ||
   fail "the manual page has no NAME line"
 
 appstreamcli validate --no-net "$metainfo" >/dev/null ||

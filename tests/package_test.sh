@@ -50,7 +50,9 @@ for file in ./usr/games/quindle-golf ./usr/libexec/quindle-golf/quindle-golf-win
             ./usr/share/man/man6/quindle-golf.6.gz \
             "./usr/share/metainfo/$appstream_id.metainfo.xml" \
             ./usr/share/doc/quindle-golf/copyright ./usr/share/doc/quindle-golf/changelog.gz \
-            ./usr/share/doc/quindle-golf/replay-format.md.gz; do
+            ./usr/share/doc/quindle-golf/replay-format.md.gz \
+            ./usr/share/doc/quindle-golf/course-format.md.gz \
+            ./usr/share/quindle-golf/holes/01-the-first-hole.toml; do
   grep -qxF "$file" <<<"$contents" || fail "the package has no $file"
 done
 outside=$(grep -v -e '^\./usr/games/' -e '^\./usr/libexec/' -e '^\./usr/share/' -e '^\./usr/$' <<<"$contents" || true)

@@ -90,7 +90,7 @@ protected:
 TEST_F(SdlSoundPlayerTest, TheDeviceRestsUntilASoundPlaysAndAgainAfterIt) {
     SdlSoundPlayer player({"good"});
     player.open();
-    ASSERT_TRUE(player.hasDevice());
+    ASSERT_TRUE(player.holdsDevice());
     EXPECT_EQ(deviceStatus(), SDL_AUDIO_PAUSED);
     ASSERT_TRUE(eventually([&] { return sizeOf(played) > 0; })) << "the device writes nothing";
     EXPECT_FALSE(soundAfter(played, 0)) << "sound before anything played";
@@ -125,7 +125,7 @@ TEST_F(SdlSoundPlayerTest, AFileThatCannotServeIsNamedOnceAndStaysSilent) {
     {
         SdlSoundPlayer player({"good", "text", "folder", "pipe", "missing"});
         player.open();
-        ASSERT_TRUE(player.hasDevice());
+        ASSERT_TRUE(player.holdsDevice());
         const std::size_t before = sizeOf(played);
         for (const char* name : {"text", "folder", "pipe", "missing", "unknown"}) {
             player.play(name, 1.0);
@@ -168,7 +168,7 @@ TEST_F(SdlSoundPlayerTest, ACraftedFileIsRefusedBeforeSdlReadsIt) {
     {
         SdlSoundPlayer player({"slow", "ogg", "stereo"});
         player.open();
-        ASSERT_TRUE(player.hasDevice());
+        ASSERT_TRUE(player.holdsDevice());
         std::size_t before = sizeOf(played);
         player.play("slow", 1.0);
         player.play("ogg", 1.0);
@@ -188,6 +188,53 @@ TEST_F(SdlSoundPlayerTest, ACraftedFileIsRefusedBeforeSdlReadsIt) {
     EXPECT_EQ(said.find("stereo.wav"), std::string::npos) << said;
 }
 
+TEST_F(SdlSoundPlayerTest, ARestClosesTheSilentDeviceAndAWakeOrASoundOpensItAgain) {
+    SdlSoundPlayer player({"good"});
+    player.open();
+    ASSERT_TRUE(player.holdsDevice());
+    // Not while a sound plays: it would be cut short.
+    player.play("good", 1.0);
+    player.rest();
+    EXPECT_TRUE(player.holdsDevice());
+    ASSERT_TRUE(eventually([] { return deviceStatus() == SDL_AUDIO_PAUSED; }));
+    player.rest();
+    EXPECT_FALSE(player.holdsDevice());
+    EXPECT_EQ(deviceStatus(), SDL_AUDIO_STOPPED);
+
+    player.wake();
+    EXPECT_TRUE(player.holdsDevice());
+    EXPECT_EQ(deviceStatus(), SDL_AUDIO_PAUSED);
+    player.rest();
+    // A sound that comes without a wake opens the device itself.
+    std::size_t before = sizeOf(played);
+    player.play("good", 1.0);
+    EXPECT_TRUE(player.holdsDevice());
+    EXPECT_TRUE(eventually([&] { return soundAfter(played, before); }));
+}
+
+TEST_F(SdlSoundPlayerTest, ADeviceThatDoesNotOpenAgainIsSaidOnceAndTheGameStaysSilent) {
+    testing::internal::CaptureStderr();
+    {
+        SdlSoundPlayer player({"good"});
+        player.open();
+        ASSERT_TRUE(player.holdsDevice());
+        player.rest();
+        setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+        player.wake();
+        EXPECT_FALSE(player.holdsDevice());
+        player.play("good", 1.0);
+        player.wake();
+        player.rest();
+        EXPECT_FALSE(player.holdsDevice());
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    // The game's own line, past what SDL's disk driver says of itself.
+    const std::size_t first = said.find("no sound");
+    ASSERT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(said.find("no sound", first + 1), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n', first), said.size() - 1) << said;
+}
+
 TEST_F(SdlSoundPlayerTest, WithoutADeviceTheGamePlaysOnSilently) {
     for (const char* driver : {"dummy", "no-such-driver"}) {
         SCOPED_TRACE(driver);
@@ -196,7 +243,7 @@ TEST_F(SdlSoundPlayerTest, WithoutADeviceTheGamePlaysOnSilently) {
         {
             SdlSoundPlayer player({"good"});
             player.open();
-            EXPECT_FALSE(player.hasDevice());
+            EXPECT_FALSE(player.holdsDevice());
             player.play("good", 1.0);
             player.stopAll();
         }

@@ -94,6 +94,7 @@ private:
                                std::to_string(y));
         }
         Stillness still(Scene&) override { return Stillness{}; }
+        void rest() override {}
         void repaint() override { loop.log.push_back("repaint"); }
         bool takesEventsWhileMoving() override { return false; }
         bool escape() override { return !loop.escapeHook || loop.escapeHook(); }

@@ -34,6 +34,9 @@ public:
     }
     void stopAll() override { ++stops; }
     void open() override { ++opens; }
+    bool holdsDevice() const override { return false; }
+    void rest() override {}
+    void wake() override {}
 
     std::vector<Played> played;
     int frame = 0;

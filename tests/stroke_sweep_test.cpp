@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstring>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -29,6 +28,7 @@
 #include "course/course_table.h"
 #include "course/start_point.h"
 #include "game/frame_rules.h"
+#include "game/hole_solver.h"
 #include "game/player_input.h"
 #include "game/process_state.h"
 #include "physics/ball.h"
@@ -57,18 +57,6 @@ constexpr double deepestRest = 0.06;
 // A rest point is a trap when no stroke from it moves the ball further than
 // this, world units.
 constexpr double leastMove = 0.2;
-
-// Where a ball stands still between strokes. The mover's rest flag is part of
-// it: it decides whether the first step of the next stroke tests contacts.
-struct RestState {
-    Vector3 position;
-    bool resting;
-
-    bool operator==(const RestState& other) const {
-        return std::memcmp(&position, &other.position, sizeof position) == 0 &&
-               resting == other.resting;
-    }
-};
 
 enum class Ending { rest, win, hazard, offCourse, stillMoving };
 
@@ -166,15 +154,7 @@ std::vector<Flight> flyAll(const std::vector<Shot>& shots) {
             flights[i] = course.fly(shots[i].from, shots[i].velocity);
         }
     };
-    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t) {
-        pool.emplace_back(worker);
-    }
-    worker();
-    for (std::thread& thread : pool) {
-        thread.join();
-    }
+    runOnThreads(std::max(1u, std::thread::hardware_concurrency()), worker);
     return flights;
 }
 

@@ -1,8 +1,9 @@
 // Synthesises the game's sounds and writes each as a 16-bit mono WAV file at
 // 48 kHz into the folder: the putter's knock, a wall's knock and the
 // ground's softer tap, the splash, the fall off the course, the cup's rattle
-// and drop, and the two win phrases. Each is normalised to a peak below full
-// scale, so that none clips.
+// and drop, and the two win phrases. Each is set to a loudness of its own,
+// so that the mix sits together as the game plays it, and never peaks above
+// 1 dB below full scale.
 //
 //     make_sounds FOLDER
 
@@ -19,11 +20,23 @@ namespace {
 
 constexpr int sampleRate = 48000;
 const double pi = std::acos(-1.0);
-// The peak of most sounds, a share of full scale (-1 dB), and of the ground's
-// tap and the fall's whistle, 6 dB lower again: a roll's taps stay soft, and
-// the whistle, a steady tone, sounds as loud as the others at that peak.
-constexpr double fullPeak = 0.89;
-constexpr double softPeak = 0.45;
+// No sound peaks above this share of full scale (-1 dB).
+constexpr double highestPeak = 0.89;
+
+// How loud each sound is: the RMS level of its loudest 50 ms, dB of full
+// scale. The game plays the cup and the splash at 1 and 0.8 and the phrase
+// at 0.8 (2 dB less), a strike and a bounce by their speed. The strike of a
+// full swing step is the loudest thing the player hears; the cup with the
+// phrase over it comes no louder, nor the splash or the fall; a hard bounce
+// off a wall stays 4 dB under the strike and the ground's tap 8 dB.
+constexpr double loudnessWindow = 0.05;  // seconds
+constexpr double strikeLoudness = -12;
+constexpr double wallLoudness = -16;
+constexpr double groundLoudness = -20;
+constexpr double splashLoudness = -13;
+constexpr double fallLoudness = -14;
+constexpr double cupLoudness = -15;
+constexpr double phraseLoudness = -13;
 
 using Samples = std::vector<double>;
 
@@ -57,24 +70,46 @@ double partial(double t, double t0, double hertz, double decay, double amplitude
     return amplitude * std::exp(-since / decay) * std::sin(2 * pi * hertz * since);
 }
 
-// Noise through a one-pole low-pass filter with the cut-off in hertz.
+// Noise through a low-pass filter with the cut-off in hertz: one pole, or
+// two of them for a steeper fall above it (12 dB an octave).
 class SoftNoise {
 public:
-    explicit SoftNoise(double hertz) : keep(std::exp(-2 * pi * hertz / sampleRate)) {}
+    explicit SoftNoise(double hertz, int poleCount = 1)
+        : keep(std::exp(-2 * pi * hertz / sampleRate)), poles(poleCount) {}
     double next() {
-        value = keep * value + (1 - keep) * noise.next();
-        return value;
+        first = keep * first + (1 - keep) * noise.next();
+        second = keep * second + (1 - keep) * first;
+        return poles == 1 ? first : second;
     }
 
 private:
     Noise noise;
     double keep;
-    double value = 0;
+    int poles;
+    double first = 0;
+    double second = 0;
 };
 
-// Raised to the peak, with a short fade at each end so that no sound starts
-// or stops with a click.
-Samples finish(Samples samples, double peak) {
+// The RMS level of the loudest stretch of the window's length, as a share
+// of full scale.
+double loudest(const Samples& samples) {
+    const auto window = static_cast<std::size_t>(loudnessWindow * sampleRate);
+    double sum = 0;
+    double highest = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        sum += samples[i] * samples[i];
+        if (i >= window) {
+            sum -= samples[i - window] * samples[i - window];
+        }
+        highest = std::max(highest, sum);
+    }
+    return std::sqrt(highest / static_cast<double>(std::min(window, samples.size())));
+}
+
+// Set to the loudness (dB of full scale), with a short fade at each end so
+// that no sound starts or stops with a click. A sound whose peak would pass
+// the highest stays under it, quieter than asked; the tool says so.
+Samples finish(Samples samples, double loudness) {
     const std::size_t fadeIn = sampleRate / 1000;
     const std::size_t fadeOut = sampleRate / 200;
     for (std::size_t i = 0; i < samples.size(); ++i) {
@@ -88,14 +123,20 @@ Samples finish(Samples samples, double peak) {
         }
         samples[i] *= gain;
     }
-    double highest = 0;
+    double peak = 0;
     for (double sample : samples) {
-        highest = std::max(highest, std::fabs(sample));
+        peak = std::max(peak, std::fabs(sample));
     }
-    if (highest > 0) {
-        for (double& sample : samples) {
-            sample *= peak / highest;
-        }
+    if (peak == 0) {
+        return samples;
+    }
+    double gain = std::pow(10.0, loudness / 20) / loudest(samples);
+    if (gain * peak > highestPeak) {
+        gain = highestPeak / peak;
+        std::fprintf(stderr, "make_sounds: a sound peaks before it reaches %.0f dB\n", loudness);
+    }
+    for (double& sample : samples) {
+        sample *= gain;
     }
     return samples;
 }
@@ -109,7 +150,7 @@ Samples strike() {
                             return 0.6 * burst + partial(t, 0, 1250, 0.025) +
                                    partial(t, 0, 2900, 0.010, 0.5) + partial(t, 0, 420, 0.040, 0.6);
                         }),
-                  fullPeak);
+                  strikeLoudness);
 }
 
 // The ball on a wall or a plate: a hollow wooden knock.
@@ -121,7 +162,7 @@ Samples wall() {
                             return burst + partial(t, 0, 620, 0.030) +
                                    partial(t, 0, 1480, 0.015, 0.6) + partial(t, 0, 2650, 0.008, 0.4);
                         }),
-                  fullPeak);
+                  wallLoudness);
 }
 
 // The ball landing on the ground: a dull, soft tap.
@@ -132,31 +173,43 @@ Samples ground() {
                             return 2.5 * dull.next() * std::exp(-t / 0.012) +
                                    partial(t, 0, 180, 0.020, 0.8);
                         }),
-                  softPeak);
+                  groundLoudness);
 }
 
-// Into the water: a rush of noise that opens and closes, with bubbles.
+// Into the water: the plop of the ball going in, the water closing over it
+// (noise with nothing bright left in it), and bubbles rising after it.
 Samples splash() {
-    SoftNoise water(3000);
-    SoftNoise spray(7000);
-    const double bubbles[] = {0.06, 0.11, 0.17, 0.24, 0.31};
-    return finish(shape(0.45,
+    SoftNoise water(700, 2);
+    struct Bubble {
+        double start;  // seconds
+        double hertz;  // as it forms; it rises as the bubble nears the top
+        double level;
+    };
+    const Bubble bubbles[] = {{0.05, 520, 1.0},  {0.09, 760, 0.8},  {0.14, 430, 0.9},
+                              {0.19, 980, 0.6},  {0.25, 610, 0.7},  {0.32, 840, 0.5},
+                              {0.40, 500, 0.45}, {0.49, 700, 0.35}, {0.58, 900, 0.25}};
+    double plopPhase = 0;
+    return finish(shape(0.75,
                         [&](double t) {
-                            const double rise = std::min(1.0, t / 0.015);
-                            double sum = rise * std::exp(-t / 0.12) *
-                                         (2 * water.next() + 0.8 * spray.next());
-                            for (double start : bubbles) {
-                                const double since = t - start;
-                                if (since >= 0 && since < 0.03) {
-                                    // A bubble's pitch rises as it shrinks.
-                                    const double hertz = 600 + 800 * since / 0.03;
-                                    sum += 0.25 * std::sin(2 * pi * hertz * since) *
-                                           std::sin(pi * since / 0.03);
+                            // The plop's pitch falls as the hole in the water closes.
+                            plopPhase += 2 * pi * (140 + 160 * std::exp(-t / 0.02)) / sampleRate;
+                            double sum = 0.9 * std::exp(-t / 0.035) * std::sin(plopPhase);
+                            const double rise = std::min(1.0, t / 0.01);
+                            sum += 3.5 * rise * std::exp(-t / 0.11) * water.next();
+                            for (const Bubble& bubble : bubbles) {
+                                const double since = t - bubble.start;
+                                if (since >= 0 && since < 0.08) {
+                                    // Shaped at both ends, so that no bubble clicks.
+                                    const double hertz = bubble.hertz * (1 + 4 * since);
+                                    const double shaped = std::min(1.0, since / 0.003) *
+                                                          std::exp(-since / 0.018) * (1 - since / 0.08);
+                                    sum += 0.35 * bubble.level * shaped *
+                                           std::sin(2 * pi * hertz * since);
                                 }
                             }
                             return sum;
                         }),
-                  fullPeak);
+                  splashLoudness);
 }
 
 // Off the course: a whistle that falls away.
@@ -169,7 +222,7 @@ Samples fall() {
                             const double level = std::min(1.0, t / 0.02) * std::exp(-t / 0.3);
                             return level * (std::sin(phase) + 0.2 * std::sin(2 * phase));
                         }),
-                  softPeak);
+                  fallLoudness);
 }
 
 // Into the cup: the ball rattles on the rim and drops to the bottom.
@@ -193,7 +246,7 @@ Samples cup() {
                             }
                             return sum;
                         }),
-                  fullPeak);
+                  cupLoudness);
 }
 
 struct Note {
@@ -222,7 +275,7 @@ Samples phrase(const std::vector<Note>& notes, const double (&harmonics)[3], dou
                             }
                             return sum;
                         }),
-                  fullPeak);
+                  phraseLoudness);
 }
 
 // A win: C, E and G rising.

@@ -12,6 +12,7 @@
 #   start_xvfb             starts a private Xvfb in the background, for a script
 #                          that needs the server's own process (to measure it,
 #                          or a fresh server per run): sets DISPLAY and xvfb_pid
+#   stop_xvfb              ends that server and waits until it has gone
 
 xvfb_screen="-screen 0 1024x768x24"
 # The sourcing script, found again wherever it has changed directory to.
@@ -28,7 +29,7 @@ in_own_xvfb() {
 # pick it, the second then running against the first one's server.
 xvfb_exec() {
   start_xvfb || exit 1
-  trap 'kill "$xvfb_pid" 2>/dev/null' EXIT
+  trap stop_xvfb EXIT
   local status=0
   "$@" || status=$?
   exit "$status"
@@ -40,11 +41,17 @@ run_in_own_xvfb() {
   xvfb_exec bash "$xvfb_script" "$@"
 }
 
+# -noreset: an X server resets when its last client leaves and refuses
+# connections meanwhile, so a game started just after another one ended
+# could find no display. The server gets SIGKILL when the shell that started
+# it ends, however it ends (a test killed at its time limit), so none is left
+# behind.
 start_xvfb() {
   local display_file number=""
   display_file=$(mktemp)
   # shellcheck disable=SC2086  # the screen option is several words
-  Xvfb -displayfd 3 $xvfb_screen -nolisten tcp 3>"$display_file" 2>/dev/null &
+  setpriv --pdeathsig KILL Xvfb -displayfd 3 $xvfb_screen -nolisten tcp -noreset \
+    3>"$display_file" 2>/dev/null &
   # shellcheck disable=SC2034  # read by the sourcing script
   xvfb_pid=$!
   for _ in $(seq 200); do
@@ -53,6 +60,16 @@ start_xvfb() {
     sleep 0.1
   done
   rm -f "$display_file"
-  [ -n "$number" ] || { echo "Xvfb did not start" >&2; return 1; }
+  if [ -z "$number" ]; then
+    stop_xvfb
+    echo "Xvfb did not start within 20 s" >&2
+    return 1
+  fi
   export DISPLAY=:$number
+}
+
+# stop_xvfb: ends the server that start_xvfb started and waits for it.
+stop_xvfb() {
+  kill "$xvfb_pid" 2>/dev/null || return 0
+  wait "$xvfb_pid" 2>/dev/null || true
 }

@@ -7,11 +7,13 @@
 # (a maximised one back to maximised), and the next run opens as the last one
 # ended; on a desktop at 150 % the
 # window and its text are half as many pixels again.
-#   tests/e2e/controls_test.sh GAME SEND_CLOSE [SHOTS_DIR]
+#   tests/e2e/controls_test.sh GAME SEND_CLOSE [SHOTS_DIR [SCENARIO...]]
 set -euo pipefail
 
 # shellcheck source=tests/e2e/screen.sh
 source "$(dirname "$(realpath "$0")")/screen.sh"
+# shellcheck source=tests/e2e/scenarios.sh
+source "$(dirname "$(realpath "$0")")/scenarios.sh"
 screen_test 3 "$@"
 game=$(realpath "$1")
 send_close=$(realpath "$2")
@@ -35,6 +37,7 @@ stroke() {
   fi
   keys "$key" "$turns"
   keys w "$raises"
+  count_before_strike
   keys s "$(strike_steps "$raises")"
   rest_after_stroke "$3"
 }
@@ -54,9 +57,6 @@ golden_round() {
   start_game "$game"
   xdotool windowfocus --sync "$window"
   until_club tee present || fail "no club at the tee"
-  # The white pixels at the tee at 100 %: the text's letters, the ball, the flag's pole.
-  # shellcheck disable=SC2016
-  whites_at_100=$(pixels_like tee "$WIDTH" "$HEIGHT" '$3 > 230 && $4 > 230 && $5 > 230')
   stroke 14 0 "onto the hazard"
   stroke 10 0 "onto the ramp"
   stroke 11 11 "to the top of the ramp"
@@ -80,126 +80,146 @@ fullscreen_is() {
   fi
 }
 
-echo "== a round with the keys only"
-golden_round
-sleep 0.5
-shot keys_win
-# shellcheck disable=SC2016
-[ "$(rows_like keys_win 110 '$3 > 230 && $4 > 230 && $5 > 230')" -gt 150 ] ||
-  fail "no result over the scene, at the bottom, off the ball on the cup"
-xdotool key --window "$box" Return
-until_club new_round present || fail "no club at the tee after the win"
+# A round with the keys only, then Esc asks once a stroke is played, and
+# quits at the second.
+scenario_a_round_with_the_keys_and_esc_twice() {
+  golden_round
+  sleep 0.5
+  shot keys_win
+  # shellcheck disable=SC2016
+  [ "$(rows_like keys_win 110 '$3 > 230 && $4 > 230 && $5 > 230')" -gt 150 ] ||
+    fail "no result over the scene, at the bottom, off the ball on the cup"
+  xdotool key --window "$box" Return
+  until_club new_round present || fail "no club at the tee after the win"
 
-echo "== Esc asks once a stroke is played, and quits at the second"
-keys s 3
-until_club moving absent || fail "the club is still drawn after the strike"
-until_club rest present || fail "no club at the resting ball"
-xdotool key --window "$window" Escape
-sleep 1
-kill -0 "$pid" 2>/dev/null || fail "one Esc with a stroke played quit"
-# The press alone: the game closes its window at the press, and a release
-# sent after it could find no window.
-xdotool keydown --window "$window" Escape
-timeout 5 tail --pid="$pid" -f /dev/null || fail "the second Esc did not quit"
-status=0
-wait "$pid" || status=$?
-trap - EXIT
-[ "$status" -eq 0 ] || fail "exit status $status"
-
-echo "== a termination signal while the win box is up ends the game, the files kept"
-golden_round
-kill -TERM "$pid"
-timeout 5 tail --pid="$pid" -f /dev/null || fail "the game still runs after SIGTERM at the win box"
-status=0
-wait "$pid" || status=$?
-trap - EXIT
-[ "$status" -eq 0 ] || fail "exit status $status after SIGTERM at the win box"
-[ -z "$(xwininfo -root -tree | awk '/"Winner"/')" ] || fail "the win box stays up"
-for file in best best-round.replay last-round.replay settings; do
-  [ -s "$shots/state/quindle-golf/$file" ] || fail "$file is not kept"
-done
-
-echo "== fullscreen and back under a window manager"
-openbox >/dev/null 2>&1 &
-manager=$!
-trap 'kill "$manager" 2>/dev/null || true' EXIT
-sleep 1
-start_game "$game"
-xdotool windowactivate --sync "$window"
-until_club tee present || fail "no club at the tee"
-fullscreen_is no
-xdotool key --window "$window" F11
-fullscreen_is yes
-# The picture follows: the ball at the centre of the larger view.
-for _ in $(seq 50); do
-  shot fullscreen
-  near "$(colour fullscreen 512 384)" 255,255,255 && break
-  sleep 0.1
-done
-expect fullscreen 512 384 255,255,255 "the ball at the centre of the fullscreen view"
-xdotool key --window "$window" F11
-fullscreen_is no
-# Maximised (a double click on openbox's title bar), to fullscreen and back:
-# maximised again, and back to its own size when the player says so.
-toggle_maximised() {
-  local top
-  top=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ { print $4 }')
-  xdotool mousemove $((X + 150)) $((top - 8)) click --repeat 2 --delay 80 1
-}
-toggle_maximised
-until_size 1024x749
-xdotool key --window "$window" F11
-fullscreen_is yes
-xdotool key --window "$window" F11
-until_size 1024x749
-net_state | grep -q _NET_WM_STATE_MAXIMIZED_HORZ || fail "not maximised again: $(net_state)"
-toggle_maximised
-fullscreen_is no
-xdotool key --window "$window" alt+Return
-fullscreen_is yes
-
-echo "== the next run opens as the last one ended"
-close_game "$send_close"
-keep_state=1 start_game "$game"
-fullscreen_is yes
-xdotool windowactivate --sync "$window"
-# Keys go unheard while the new ball drops: Alt+Enter until it is heard.
-for _ in 1 2 3 4 5; do
-  xdotool key --window "$window" alt+Return
+  count_before_strike
+  keys s 3
+  rest_after_stroke "the stroke before Esc"
+  xdotool key --window "$window" Escape
   sleep 1
-  ! net_state | grep -q _NET_WM_STATE_FULLSCREEN && break
-done
-fullscreen_is no
-close_game "$send_close"
-grep -qx "window-width=400" "$shots/state/quindle-golf/settings" ||
-  fail "the window's size is not kept: $(cat "$shots/state/quindle-golf/settings")"
-kill "$manager"
-wait "$manager" 2>/dev/null || true
-trap - EXIT
+  kill -0 "$pid" 2>/dev/null || fail "one Esc with a stroke played quit"
+  # The press alone: the game closes its window at the press, and a release
+  # sent after it could find no window.
+  xdotool keydown --window "$window" Escape
+  timeout 5 tail --pid="$pid" -f /dev/null || fail "the second Esc did not quit"
+  # The server keeps its keys' state for the next game: a key left down
+  # would repeat into it.
+  xdotool keyup Escape
+  status=0
+  wait "$pid" || status=$?
+  trap - EXIT
+  [ "$status" -eq 0 ] || fail "exit status $status"
+}
 
-echo "== a desktop at 150 %: 400 x 400 of its units, the text as large and sharper"
-# The X server forgets the root window's properties when its last client
-# goes: a client that watches the property holds it for the test.
-xprop -root -spy RESOURCE_MANAGER >/dev/null &
-holder=$!
-trap 'kill "$holder" 2>/dev/null || true' EXIT
-sleep 0.5
-xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	144"
-start_game "$game"
-# (The test's screen, 1024 x 768, has room for 150 % but not for 200 %.)
-[ "${WIDTH}x$HEIGHT" = 600x600 ] || fail "window is ${WIDTH}x$HEIGHT at 150 %"
-until_club tee150 present || fail "no club at the tee at 150 %"
-# The letters grow in both directions, as the scene does: letters of the size
-# they had at 100 % would leave well under 1.8 times as many white pixels (the
-# scene's alone grow by 2.25), wherever the text is placed.
-# shellcheck disable=SC2016
-whites=$(pixels_like tee150 "$WIDTH" "$HEIGHT" '$3 > 230 && $4 > 230 && $5 > 230')
-[ "$((whites * 10))" -gt "$((whites_at_100 * 18))" ] ||
-  fail "the text did not grow: $whites white pixels at 150 %, $whites_at_100 at 100 %"
-close_game "$send_close"
-grep -qx "window-width=400" "$shots/state/quindle-golf/settings" ||
-  fail "the window's size is not kept in the desktop's units: $(cat "$shots/state/quindle-golf/settings")"
-xprop -root -remove RESOURCE_MANAGER
-kill "$holder"
-trap - EXIT
-echo "controls test passed; screenshots in $shots"
+# A termination signal while the win box is up ends the game, the files kept.
+scenario_a_termination_signal_at_the_win_box() {
+  golden_round
+  kill -TERM "$pid"
+  timeout 5 tail --pid="$pid" -f /dev/null || fail "the game still runs after SIGTERM at the win box"
+  status=0
+  wait "$pid" || status=$?
+  trap - EXIT
+  [ "$status" -eq 0 ] || fail "exit status $status after SIGTERM at the win box"
+  [ -z "$(xwininfo -root -tree | awk '/"Winner"/')" ] || fail "the win box stays up"
+  for file in best best-round.replay last-round.replay settings; do
+    [ -s "$shots/state/quindle-golf/$file" ] || fail "$file is not kept"
+  done
+}
+
+# managing: a window manager runs.
+managing() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
+}
+
+# Fullscreen and back under a window manager, and the next run opens as the
+# last one ended.
+scenario_fullscreen_and_back_kept_for_the_next_run() {
+  openbox >/dev/null 2>&1 &
+  manager=$!
+  trap 'kill "$manager" 2>/dev/null || true' EXIT
+  for _ in $(seq 100); do
+    managing && break
+    sleep 0.1
+  done
+  managing || fail "openbox did not start"
+  start_game "$game"
+  xdotool windowactivate --sync "$window"
+  until_club tee present || fail "no club at the tee"
+  fullscreen_is no
+  xdotool key --window "$window" F11
+  fullscreen_is yes
+  # The picture follows: the ball at the centre of the larger view.
+  for _ in $(seq 50); do
+    shot fullscreen
+    near "$(colour fullscreen 512 384)" 255,255,255 && break
+    sleep 0.1
+  done
+  expect fullscreen 512 384 255,255,255 "the ball at the centre of the fullscreen view"
+  xdotool key --window "$window" F11
+  fullscreen_is no
+  # Maximised (a double click on openbox's title bar), to fullscreen and back:
+  # maximised again, and back to its own size when the player says so.
+  toggle_maximised() {
+    local top
+    top=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ { print $4 }')
+    xdotool mousemove $((X + 150)) $((top - 8)) click --repeat 2 --delay 80 1
+  }
+  toggle_maximised
+  until_size 1024x749
+  xdotool key --window "$window" F11
+  fullscreen_is yes
+  xdotool key --window "$window" F11
+  until_size 1024x749
+  net_state | grep -q _NET_WM_STATE_MAXIMIZED_HORZ || fail "not maximised again: $(net_state)"
+  toggle_maximised
+  fullscreen_is no
+  xdotool key --window "$window" alt+Return
+  fullscreen_is yes
+
+  close_game "$send_close"
+  keep_state=1 start_game "$game"
+  fullscreen_is yes
+  xdotool windowactivate --sync "$window"
+  # Keys go unheard while the new ball drops: Alt+Enter until it is heard.
+  for _ in 1 2 3 4 5; do
+    xdotool key --window "$window" alt+Return
+    sleep 1
+    ! net_state | grep -q _NET_WM_STATE_FULLSCREEN && break
+  done
+  fullscreen_is no
+  close_game "$send_close"
+  grep -qx "window-width=400" "$shots/state/quindle-golf/settings" ||
+    fail "the window's size is not kept: $(cat "$shots/state/quindle-golf/settings")"
+  kill "$manager"
+  wait "$manager" 2>/dev/null || true
+  trap - EXIT
+}
+
+# A desktop at 150 %: 400 x 400 of its units, the text as large and sharper.
+scenario_a_desktop_at_150_percent() {
+  # The white pixels at the tee at 100 %: the text's letters, the ball, the flag's pole.
+  start_game "$game"
+  until_club tee present || fail "no club at the tee"
+  # shellcheck disable=SC2016
+  whites_at_100=$(pixels_like tee "$WIDTH" "$HEIGHT" '$3 > 230 && $4 > 230 && $5 > 230')
+  close_game "$send_close"
+  xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	144"
+  start_game "$game"
+  # (The test's screen, 1024 x 768, has room for 150 % but not for 200 %.)
+  [ "${WIDTH}x$HEIGHT" = 600x600 ] || fail "window is ${WIDTH}x$HEIGHT at 150 %"
+  until_club tee150 present || fail "no club at the tee at 150 %"
+  # The letters grow in both directions, as the scene does: letters of the size
+  # they had at 100 % would leave well under 1.8 times as many white pixels (the
+  # scene's alone grow by 2.25), wherever the text is placed.
+  # shellcheck disable=SC2016
+  whites=$(pixels_like tee150 "$WIDTH" "$HEIGHT" '$3 > 230 && $4 > 230 && $5 > 230')
+  [ "$((whites * 10))" -gt "$((whites_at_100 * 18))" ] ||
+    fail "the text did not grow: $whites white pixels at 150 %, $whites_at_100 at 100 %"
+  close_game "$send_close"
+  grep -qx "window-width=400" "$shots/state/quindle-golf/settings" ||
+    fail "the window's size is not kept in the desktop's units: $(cat "$shots/state/quindle-golf/settings")"
+  xprop -root -remove RESOURCE_MANAGER
+}
+
+run_scenarios "${@:4}"
+echo "screenshots in $shots"

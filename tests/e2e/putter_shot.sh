@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Starts the game in a folder and takes a picture of its window at the tee,
+# Starts the game in a folder and takes a picture of its scene at the tee,
 # once the ball has dropped and settled and the putter stands by it; then
-# ends the game. Needs a running X server.
+# ends the game. The picture leaves out the text over the scene, which
+# changes on its own (the help hint goes after ten seconds, which a loaded
+# machine may reach before the ball rests). Needs a running X server.
 #   tests/e2e/putter_shot.sh GAME FOLDER SHOT.png
 set -euo pipefail
 game=$(realpath "$1")
@@ -15,17 +17,21 @@ window=$(timeout 10 xdotool search --sync --pid "$pid" --name '^Quindle Golf$' |
   echo "FAIL: no window from $game" >&2
   exit 1
 }
+# scene FILE: the window's rows between the scorecard and the hint.
+scene() {
+  import -window "$window" png:- | convert - -crop 400x260+0+90 +repage "$1"
+}
 # The drop takes under a second; from then on every frame is the same.
 sleep 0.8
-import -window "$window" "$shot.previous.png"
-for _ in $(seq 30); do
+scene "$shot.previous.png"
+for _ in $(seq 100); do
   sleep 0.3
-  import -window "$window" "$shot"
+  scene "$shot"
   if [ "$(compare -metric AE "$shot" "$shot.previous.png" null: 2>&1 || true)" = 0 ]; then
     rm -f "$shot.previous.png"
     exit 0
   fi
   mv "$shot" "$shot.previous.png"
 done
-echo "FAIL: the picture of $game did not settle within 10 s" >&2
+echo "FAIL: the picture of $game did not settle within 30 s" >&2
 exit 1

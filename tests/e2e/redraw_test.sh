@@ -4,17 +4,17 @@
 # window has covered it and gone, after a resize, and after the win box has
 # been dismissed. The round to the hole is the golden round's strokes, played
 # with xdotool.
-#   tests/e2e/redraw_test.sh GAME SEND_CLOSE COVER_WINDOW [SHOTS_DIR]
+#   tests/e2e/redraw_test.sh GAME SEND_CLOSE COVER_WINDOW [SHOTS_DIR [SCENARIO...]]
 set -euo pipefail
 
 # shellcheck source=tests/e2e/screen.sh
 source "$(dirname "$(realpath "$0")")/screen.sh"
+# shellcheck source=tests/e2e/scenarios.sh
+source "$(dirname "$(realpath "$0")")/scenarios.sh"
 screen_test 4 "$@"
 game=$(realpath "$1")
 send_close=$(realpath "$2")
 cover_window=$(realpath "$3")
-
-start_game "$game"
 
 # cover SHOT: another window over the whole game window for a second; SHOT is
 # taken while it is there.
@@ -28,29 +28,35 @@ cover() {
 # scene, which changes on its own (the hint goes, a win counts): until_same
 # waits for the game to have drawn them again.
 
-until_club tee present || fail "no club at the tee"
-until_settled still
-expect still 200 200 255,255,255 "the ball at the centre of the view"
+# settled_at_the_tee: a new game, once its ball rests at the tee; the shot
+# still shows it.
+settled_at_the_tee() {
+  start_game "$game"
+  until_club tee present || fail "no club at the tee"
+  until_settled still
+  expect still 200 200 255,255,255 "the ball at the centre of the view"
+}
 
-echo "== covered by another window and uncovered"
-cover covered
-expect covered 200 200 255,0,255 "the covering window"
-until_same still uncovered "uncovered"
+scenario_covered_and_uncovered_then_resized() {
+  settled_at_the_tee
+  cover covered
+  expect covered 200 200 255,0,255 "the covering window"
+  until_same still uncovered "uncovered"
 
-echo "== resized"
-xdotool windowsize "$window" 600 450
-until_size 600x450
-until_settled resized
-# The picture at the new size, against the same picture drawn again after an
-# expose of the whole window.
-cover covered_resized
-until_same resized redrawn_resized "resized"
-expect resized 300 225 255,255,255 "the ball at the centre of the larger view"
-xdotool windowsize "$window" 400 400
-until_size 400x400
-until_same still resized_back "resized back"
+  xdotool windowsize "$window" 600 450
+  until_size 600x450
+  until_settled resized
+  # The picture at the new size, against the same picture drawn again after an
+  # expose of the whole window.
+  cover covered_resized
+  until_same resized redrawn_resized "resized"
+  expect resized 300 225 255,255,255 "the ball at the centre of the larger view"
+  xdotool windowsize "$window" 400 400
+  until_size 400x400
+  until_same still resized_back "resized back"
+  close_game "$send_close"
+}
 
-echo "== the golden round to the hole and the win box"
 # stroke TURNS RAISES: arrow releases (left, or right for a negative count),
 # swing steps up, down to the bottom and the strike; returns when the ball
 # rests again.
@@ -66,33 +72,37 @@ stroke() {
   for _ in $(seq "$raises"); do
     swing_step UP
   done
+  count_before_strike
   for _ in $(seq "$(strike_steps "$raises")"); do
     swing_step DOWN
   done
 }
-stroke 14 0
-rest_after_stroke "onto the hazard"
-stroke 10 0
-rest_after_stroke "onto the ramp"
-stroke 11 11
-rest_after_stroke "to the top of the ramp"
-stroke -1 0
-rest_after_stroke "onto the mound"
-stroke 0 0
 
-box=
-for _ in $(seq 50); do
-  box=$(xwininfo -root -tree | awk '/"Winner"/ { print $1; exit }')
-  [ -n "$box" ] && break
-  sleep 0.2
-done
-[ -n "$box" ] || fail "no win box"
-# A box of the game's window, over it; the frame behind it shows the club at
-# the ball on the hole, whose head the box covers but not the aim line drawn
-# with it, and the round's result at the bottom, once drawn.
-# shellcheck disable=SC2016
-aim_line_pixels() {
-  pixels_like win_box "$WIDTH" 190 '$3 > 240 && $4 > 240 && $5 < 20'
+scenario_the_golden_round_to_the_hole_and_the_win_box() {
+  settled_at_the_tee
+  stroke 14 0
+  rest_after_stroke "onto the hazard"
+  stroke 10 0
+  rest_after_stroke "onto the ramp"
+  stroke 11 11
+  rest_after_stroke "to the top of the ramp"
+  stroke -1 0
+  rest_after_stroke "onto the mound"
+  stroke 0 0
+
+  box=
+  for _ in $(seq 50); do
+    box=$(xwininfo -root -tree | awk '/"Winner"/ { print $1; exit }')
+    [ -n "$box" ] && break
+    sleep 0.2
+  done
+  [ -n "$box" ] || fail "no win box"
+  # A box of the game's window, over it; the frame behind it shows the club at
+  # the ball on the hole, whose head the box covers but not the aim line drawn
+  # with it, and the round's result at the bottom, once drawn.
+  # shellcheck disable=SC2016
+  aim_line_pixels() {
+    pixels_like win_box "$WIDTH" 190 '$3 > 240 && $4 > 240 && $5 < 20'
 }
 # shellcheck disable=SC2016
 behind_the_box_drawn() {
@@ -119,4 +129,7 @@ xdotool key --window "$box" Return
 until_same still new_round "after the win box"
 
 close_game "$send_close"
-echo "redraw test passed; screenshots in $shots"
+}
+
+run_scenarios "${@:5}"
+echo "screenshots in $shots"

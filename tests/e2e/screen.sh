@@ -17,8 +17,9 @@ screen_test() {
   local position=$1
   shift
   run_in_own_xvfb "$@"
-  shots=$(realpath "${!position:-$(mktemp -d)}")
+  shots=${!position:-$(mktemp -d)}
   mkdir -p "$shots"
+  shots=$(realpath "$shots")
 }
 
 fail() {
@@ -59,7 +60,8 @@ geometry() {
 close_game() {
   local status=0
   "$1" "$window"
-  timeout 5 tail --pid="$pid" -f /dev/null || fail "the game did not end after the close"
+  # A sanitizer build checks for leaks as it ends: seconds on a loaded machine.
+  timeout 30 tail --pid="$pid" -f /dev/null || fail "the game did not end within 30 s of the close"
   wait "$pid" || status=$?
   trap - EXIT
   [ "$status" -eq 0 ] || fail "exit status $status"
@@ -152,28 +154,29 @@ strike_steps() {
   done
   echo "$steps"
 }
-# rest_after_stroke WHAT: waits for the club to go with the struck ball and
-# to come back at its rest; fails naming the stroke.
-rest_after_stroke() {
-  until_club moving absent || fail "$1: the club is still drawn after the strike"
-  until_club rest present || fail "$1: no club at the resting ball"
+# count_before_strike: the scorecard's letters just before the swing steps
+# that strike, for rest_after_stroke to see the stroke counted.
+count_before_strike() {
+  shot uncounted
+  letters uncounted
 }
-
-# until_rested_from READY WHAT: after the strike that left READY's picture
-# (the club at the bottom of its swing, ready to strike), waits for the club
-# to be drawn again over another picture: the ball rolled and came to rest.
-# A roll shorter than one shot's round is never seen without its club, so it
-# is the picture's change that tells the stroke was played; fails after 20 s,
-# naming the stroke.
-until_rested_from() {
-  for _ in $(seq 100); do
-    shot "$1-after"
-    if [ "$(grey_pixels "$1-after")" -gt 20 ] && [ "$(scene_differing "$1" "$1-after")" != 0 ]; then
-      return 0
-    fi
+# rest_after_stroke WHAT [SHOT]: waits for the stroke to be counted (the
+# scorecard's letters differ from count_before_strike's) and then for the
+# club back at the resting ball, for up to 10 s each; fails naming the
+# stroke. SHOT (rest) shows the rest. The club is gone only while the ball
+# rolls, which a loaded machine's slower shots can miss; the count stays.
+rest_after_stroke() {
+  local counted=""
+  for _ in $(seq 50); do
+    shot counted
+    letters counted
+    counted=$(compare -metric AE "$shots/uncounted-letters.png" "$shots/counted-letters.png" \
+      null: 2>&1 || true)
+    [ "$counted" != 0 ] && break
     sleep 0.2
   done
-  fail "$2: no stroke came to rest after the strike"
+  [ "$counted" != 0 ] || fail "$1: the scorecard did not count the stroke"
+  until_club "${2:-rest}" present || fail "$1: no club at the resting ball"
 }
 
 # until_settled SHOT: takes the shot until two a third of a second apart show

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The real program's sound under Xvfb, through SDL's disk audio driver, which
 # writes everything the device plays to a file (silence as zero bytes, also
-# while the device rests): silence at the tee, sound after a strike, silence
-# again once the ball rests, nothing at all after M; and a game without an
-# audio device that plays on silently.
+# while the device is paused): silence at the tee, the device closed once
+# the game has been still a while, sound after a strike, silence again once
+# the ball rests, nothing at all after M; and a game without an audio device
+# that plays on silently.
 #   tests/e2e/sound_test.sh GAME SEND_CLOSE [SHOTS_DIR]
 set -euo pipefail
 
@@ -34,39 +35,64 @@ written() {
   fail "the device stopped writing at $(size) bytes"
 }
 strike() {
+  count_before_strike
   swing_step DOWN
   swing_step DOWN
-  until_settled ready
   swing_step DOWN
-  until_rested_from ready "the strike"
+  rest_after_stroke "the strike"
 }
 
 # M is kept between runs: this test's runs keep it in a state folder of their own.
 export XDG_STATE_HOME=$work/state
-export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$played
+# The driver writes into a pipe, which a reader empties into the recording:
+# the device opens its file afresh each time it opens, and the recording goes
+# on across its closes. The reader holds the pipe open for writing too, so
+# that a close is no end; a watcher ends it within a second of this test.
+mkfifo "$work/device"
+cat <>"$work/device" >>"$played" 2>/dev/null &
+recorder=$!
+(while kill -0 $$ 2>/dev/null; do sleep 1; done; kill "$recorder") >/dev/null 2>&1 &
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/device
 start_game "$game"
 xdotool windowfocus --sync "$window"
 until_club tee present || fail "no club at the tee"
 # The ball dropped onto the tee without a sound, and none plays while it rests.
 written $((second / 2))
 [ "$(loud_bytes 0)" -eq 0 ] || fail "sound before the strike"
+# Still a few seconds, the game closes its device: the recording stops
+# growing. The first swing step opens it again.
+closed() {
+  local before
+  before=$(size)
+  sleep 0.5
+  [ "$(size)" -eq "$before" ]
+}
+until_closed() {
+  for _ in $(seq 20); do
+    closed && return 0
+  done
+  fail "the device stayed open while the game was still"
+}
+until_closed
 
 before=$(size)
 strike
 [ "$(loud_bytes "$before")" -gt 0 ] || fail "no sound after the strike"
 echo "the strike and the roll: $(loud_bytes "$before") bytes of sound"
 
-# The last bounce's sound may still be ringing when the club comes back.
+# The last bounce's sound may still be ringing when the club comes back;
+# then silence until the device closes.
 rest=$(($(size) + second / 2))
-written $((rest + second / 2))
+until_closed
 [ "$(loud_bytes "$rest")" -eq 0 ] || fail "sound while the ball rests"
 
+# Silent, the game does not open its device for a stroke.
 xdotool key --window "$window" m
 sleep 0.3
 muted=$(size)
 strike
-written $((muted + second / 2))
-[ "$(loud_bytes "$muted")" -eq 0 ] || fail "sound after M"
+sleep 0.5
+[ "$(size)" -eq "$muted" ] || fail "the device opened after M"
 close_game "$send_close"
 
 # No device: said once, and the game plays on.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End to end: the real program in a real X server.
-#   window_test.sh GAME SEND_CLOSE
+#   window_test.sh GAME SEND_CLOSE [SCENARIO...]
 # Without a display the game must refuse to start, with one line of reason.
 # Under Xvfb a 400 x 400 window titled "Quindle Golf", with the game's icon,
 # must appear at (100, 100) and keep running; a window manager's close
@@ -9,11 +9,14 @@
 # pointer moves, a close after the window was made 32767 x 32767 at rest or
 # while the ball rolls (with and without a window manager), and SIGTERMs sent
 # while it ends. A resize while the ball rolls must reach the scene at once.
-# Each scenario is a function, run from the list at the end, which reports
-# every one and fails if any did.
+# Each scenario is a function of its own (tests/e2e/scenarios.sh); without
+# names, every one runs.
 set -euo pipefail
 # shellcheck source=scripts/lib/xvfb.sh
 source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
+# shellcheck source=tests/e2e/scenarios.sh
+source "$(dirname "$0")/scenarios.sh"
+run_in_own_xvfb "$@"
 
 game=$(realpath "$1")
 send_close=$(realpath "$2")
@@ -39,18 +42,19 @@ poll() {
   return 1
 }
 
-# Waits up to five seconds for the game to end; sets status to its exit
+# Waits up to 30 s for the game to end (a sanitizer build's leak check at
+# the exit takes seconds on a loaded machine); sets status to its exit
 # status, and waited to the tenths of a second it took.
 wait_for_end() {
   waited=0
-  for _ in $(seq 50); do
+  for _ in $(seq 300); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
     waited=$((waited + 1))
   done
   if kill -0 "$pid" 2>/dev/null; then
     kill -KILL "$pid"
-    fail "the game did not end within five seconds"
+    fail "the game did not end within 30 s"
   fi
   status=0
   wait "$pid" || status=$?
@@ -86,17 +90,18 @@ start_game() {
 }
 
 # Returns once two pictures of the game's window a third of a second apart
-# are the same: the ball has settled. Fails after ten seconds.
+# are the same: the ball has settled. Fails after 30 s (a roll of a
+# sanitizer build on a loaded machine can take ten).
 until_still() {
   import -window "$window" "$work/still-a.png"
-  for _ in $(seq 30); do
+  for _ in $(seq 90); do
     sleep 0.33
     import -window "$window" "$work/still-b.png"
     [ "$(compare -metric AE "$work/still-a.png" "$work/still-b.png" null: 2>&1 || true)" != 0 ] ||
       return 0
     mv "$work/still-b.png" "$work/still-a.png"
   done
-  fail "the picture did not settle within ten seconds"
+  fail "the picture did not settle within 30 s"
 }
 
 # Whether the window's picture differs from the one in the file.
@@ -126,7 +131,7 @@ no_error_box() {
   fi
 }
 
-without_a_display() {
+scenario_without_a_display() {
   local status=0
   env -u DISPLAY "$game" >"$work/out" 2>"$work/err" || status=$?
   [ "$status" -ne 0 ] || fail "the game ran without a display and ended with status 0"
@@ -135,7 +140,7 @@ without_a_display() {
   echo "status $status: $(cat "$work/err")"
 }
 
-closed_by_the_window_manager() {
+scenario_closed_by_the_window_manager() {
   start_game
   local geometry icon
   geometry=$(xwininfo -id "$window")
@@ -153,7 +158,7 @@ closed_by_the_window_manager() {
   [ "$status" -eq 0 ] || fail "closing the window gave status $status: $(cat "$work/stderr")"
 }
 
-ended_by_sigterm() {
+scenario_ended_by_sigterm() {
   # The window is there, so the signal is the game's to take.
   start_game
   kill -TERM "$pid"
@@ -161,7 +166,7 @@ ended_by_sigterm() {
   [ "$status" -eq 0 ] || fail "SIGTERM gave status $status: $(cat "$work/stderr")"
 }
 
-escape() {
+scenario_escape() {
   start_game
   xdotool windowfocus --sync "$window"
   # The key going down closes: the window may be gone before a key-up.
@@ -170,7 +175,7 @@ escape() {
   [ "$status" -eq 0 ] || fail "Escape gave status $status: $(cat "$work/stderr")"
 }
 
-one_close_while_the_ball_rolls() {
+scenario_one_close_while_the_ball_rolls() {
   start_game
   until_still
   strike
@@ -182,7 +187,7 @@ one_close_while_the_ball_rolls() {
   [ "$status" -eq 0 ] || fail "the close while the ball rolled gave status $status"
 }
 
-a_flood_of_pointer_moves_then_a_close() {
+scenario_a_flood_of_pointer_moves_then_a_close() {
   start_game
   until_still
   local before after
@@ -272,15 +277,23 @@ resize_while_rolling() {
 
 # Without a window manager nothing holds a window to its maximum size, so
 # the game puts it back itself; with one, the manager keeps to the maximum.
-a_huge_window_without_a_window_manager() {
+scenario_a_huge_window_at_rest_without_a_window_manager() {
   huge_window ""
-  for delay in 0.1 0.3 0.5 0.7; do
-    huge_window "$delay"
-  done
-  echo "put back to 8192 at rest and 0.1 to 0.7 s into a roll"
+}
+scenario_a_huge_window_0_1_s_into_a_roll_without_a_window_manager() {
+  huge_window 0.1
+}
+scenario_a_huge_window_0_3_s_into_a_roll_without_a_window_manager() {
+  huge_window 0.3
+}
+scenario_a_huge_window_0_5_s_into_a_roll_without_a_window_manager() {
+  huge_window 0.5
+}
+scenario_a_huge_window_0_7_s_into_a_roll_without_a_window_manager() {
+  huge_window 0.7
 }
 
-a_resize_while_the_ball_rolls_without_a_window_manager() {
+scenario_a_resize_while_the_ball_rolls_without_a_window_manager() {
   resize_while_rolling
 }
 
@@ -288,24 +301,33 @@ managing() {
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
 }
 
-under_a_window_manager() {
+# with_a_window_manager COMMAND...: the command with openbox managing the
+# windows.
+with_a_window_manager() {
   openbox >/dev/null 2>&1 &
   local manager=$!
   # shellcheck disable=SC2064  # the manager of this scenario, now
   trap "kill $manager 2>/dev/null || true" EXIT
   poll 100 managing || fail "openbox did not start"
-  huge_window ""
-  huge_window 0.3
-  resize_while_rolling
+  "$@"
   kill "$manager"
   wait "$manager" 2>/dev/null || true
-  echo "capped at 8192, drawn at the new size"
+}
+
+scenario_a_huge_window_at_rest_under_a_window_manager() {
+  with_a_window_manager huge_window ""
+}
+scenario_a_huge_window_0_3_s_into_a_roll_under_a_window_manager() {
+  with_a_window_manager huge_window 0.3
+}
+scenario_a_resize_while_the_ball_rolls_under_a_window_manager() {
+  with_a_window_manager resize_while_rolling
 }
 
 # Without a window manager nothing can make the window cover the desktop:
 # F11 and Alt+Enter leave it as it was, drawn at its size (the help that H
 # then shows is seen whole), and the next run opens as this one was.
-fullscreen_keys_without_a_window_manager() {
+scenario_fullscreen_keys_without_a_window_manager() {
   start_game
   until_still
   xdotool windowfocus "$window" 2>/dev/null || true
@@ -326,7 +348,7 @@ fullscreen_keys_without_a_window_manager() {
     fail "the settings kept: $kept"
 }
 
-sigterms_while_the_game_ends() {
+scenario_sigterms_while_the_game_ends() {
   for run in 1 2 3 4 5; do
     start_game
     "$send_close" "$window"
@@ -338,45 +360,13 @@ sigterms_while_the_game_ends() {
   done
 }
 
-# run_scenarios NAME...: each in a subshell of its own, reported with its
-# time; false if any failed.
-run_scenarios() {
-  local failed=0 started result
-  for scenario in "$@"; do
-    echo "== $scenario"
-    started=$SECONDS
-    rm -f "$work/pid"
-    set +e
-    (set -e; "$scenario")
-    result=$?
-    set -e
-    if [ -f "$work/pid" ] && kill -KILL "$(cat "$work/pid")" 2>/dev/null; then
-      timeout 5 tail --pid="$(cat "$work/pid")" -f /dev/null || true
-    fi
-    if [ "$result" -eq 0 ]; then
-      echo "ok: $scenario ($((SECONDS - started)) s)"
-    else
-      echo "FAILED: $scenario ($((SECONDS - started)) s)"
-      failed=1
-    fi
-  done
-  return "$failed"
+# A scenario that failed leaves no game behind.
+end_scenario() {
+  if [ -f "$work/pid" ] && kill -KILL "$(cat "$work/pid")" 2>/dev/null; then
+    timeout 5 tail --pid="$(cat "$work/pid")" -f /dev/null || true
+  fi
+  rm -f "$work/pid"
 }
 
-if ! in_own_xvfb; then
-  run_scenarios without_a_display
-  rm -rf "$work"
-  run_in_own_xvfb "$@"
-fi
-
-run_scenarios \
-  closed_by_the_window_manager \
-  ended_by_sigterm \
-  escape \
-  one_close_while_the_ball_rolls \
-  a_flood_of_pointer_moves_then_a_close \
-  a_huge_window_without_a_window_manager \
-  a_resize_while_the_ball_rolls_without_a_window_manager \
-  fullscreen_keys_without_a_window_manager \
-  under_a_window_manager \
-  sigterms_while_the_game_ends
+shift 2
+run_scenarios "$@"

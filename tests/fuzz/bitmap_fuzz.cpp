@@ -7,10 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "club/bitmap.h"
+#include "tests/fuzz/promise.h"
 
 namespace {
 
@@ -20,12 +20,6 @@ BitmapInfoHeader sentinelHeader() {
     BitmapInfoHeader header;
     std::memset(&header, 0xA5, sizeof header);
     return header;
-}
-
-void require(bool promise) {
-    if (!promise) {
-        std::abort();
-    }
 }
 
 }  // namespace

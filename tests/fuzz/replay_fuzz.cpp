@@ -5,21 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "game/replay_file.h"
 #include "physics/ball_mover.h"
-
-namespace {
-
-void require(bool promise) {
-    if (!promise) {
-        std::abort();
-    }
-}
-
-}  // namespace
+#include "tests/fuzz/promise.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -7,21 +7,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
 #include <SDL.h>
 
 #include "platform/wav_format.h"
-
-namespace {
-
-void require(bool promise) {
-    if (!promise) {
-        std::abort();
-    }
-}
-
-}  // namespace
+#include "tests/fuzz/promise.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     WavLayout layout;

@@ -21,7 +21,8 @@ void GameTest::TearDown() {
     endGame();
 }
 
-int GameTest::restartGame(const std::function<void()>& beforeSetup) {
+int GameTest::restartGame(const std::function<void()>& beforeSetup,
+                          const std::function<int(Scene&)>& setup) {
     scene.reset();
     platform = ScriptedPlatform();
     resetGameState(platform);
@@ -29,7 +30,7 @@ int GameTest::restartGame(const std::function<void()>& beforeSetup) {
     scene = std::make_unique<Scene>();
     setenv("XDG_STATE_HOME", stateHome.path().c_str(), 1);
     beforeSetup();
-    return setupGame(*scene);
+    return setup ? setup(*scene) : setupGame(*scene);
 }
 
 void GameTest::endGame() {

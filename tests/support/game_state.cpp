@@ -1,5 +1,6 @@
 #include "tests/support/game_state.h"
 
+#include "course/course_table.h"
 #include "game/frame_sequence.h"
 #include "game/game_setup.h"
 #include "game/overlay.h"
@@ -25,6 +26,7 @@ void resetGameState(Platform& running) {
     club.setPosition(clubStart);
     club.reset();
     deleteGameObjects();
+    playCourse(builtInCourse());
     redrawWindow();
     resetPlayerInput();
     resetStrokePreview();

@@ -80,6 +80,16 @@ bool ScriptedPlatform::waitEvent(Event& event, int timeoutMilliseconds) {
     if (peekEvent(event)) {
         return true;
     }
+    if (timeoutMilliseconds < 0) {
+        // Nothing scripted will ever come: the run ends, as the window's
+        // close would end a real one.
+        if (events.empty()) {
+            event = Event{Message::Quit, 0, 0};
+            return true;
+        }
+        now = std::max(now, eventsArriveAt);
+        return peekEvent(event);
+    }
     const std::int64_t timeout = frequency * timeoutMilliseconds / 1000;
     if (!events.empty() && eventsArriveAt - now <= timeout) {
         now = eventsArriveAt;

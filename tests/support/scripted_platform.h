@@ -32,7 +32,9 @@ public:
     // The events still to be taken; postQuit appends to it.
     std::deque<Event> events;
     // The counter reading at which the scripted events arrive: before it
-    // none is pending, and a wait lasts its whole timeout (or until then).
+    // none is pending, and a wait lasts its whole timeout (or until then). A
+    // wait without a timeout lasts until then; with no event left, it takes
+    // the Quit that ends the run.
     std::int64_t eventsArriveAt = 0;
 
     // What happened.
