@@ -81,7 +81,7 @@ RoundResult finishRound() {
     // was not saved says enough.
     if (!replayWhy.empty()) {
         if (kept.why.empty()) {
-            shown.banner += ", replay not saved";
+            shown.banner += ", no replay";
         }
         shown.box += "\n(replay not saved: " + failureReason(replayWhy) + ")";
     }
