@@ -20,7 +20,6 @@
 
 namespace {
 
-
 constexpr const char* usage =
     "Usage: quindle-golf [OPTION]...\n"
     "Mini-golf in a window of its own: the built-in hole, or a hole from a file.\n"
@@ -250,7 +249,8 @@ std::optional<int> answerCommandLine(int argc, const char* const* argv, std::ost
     out.flush();
     if (!out) {
         const int why = errno;
-        reportError(err, why != 0 ? std::string("write error: ") + std::strerror(why) : "write error");
+        reportError(err,
+                    why != 0 ? std::string("write error: ") + std::strerror(why) : "write error");
         return failedWrite;
     }
     return status;

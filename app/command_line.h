@@ -19,7 +19,7 @@
 // --replay whose file reads) there is nothing to answer: the game starts,
 // playing the replay first, and with the sound off for --mute. An answer that
 // cannot be written to out says "quindle-golf: write error: REASON" on err
-// and gives 1 (3 for --verify, whose 1 and 2 are answers). From here on the process ignores SIGXFSZ: a write past the
-// file-size limit fails instead of ending it.
+// and gives 1 (3 for --verify, whose 1 and 2 are answers). From here on the process ignores
+// SIGXFSZ: a write past the file-size limit fails instead of ending it.
 std::optional<int> answerCommandLine(int argc, const char* const* argv, std::ostream& out,
                                      std::ostream& err);

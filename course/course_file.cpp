@@ -125,8 +125,9 @@ const toml::array& list(const toml::node& node, std::size_t least, std::size_t m
         refuse(node, what + " is not a list");
     }
     if (array->size() < least || array->size() > most) {
-        const std::string count =
-            least == most ? std::to_string(least) : std::to_string(least) + " or " + std::to_string(most);
+        const std::string count = least == most
+                                      ? std::to_string(least)
+                                      : std::to_string(least) + " or " + std::to_string(most);
         refuse(node, what + " does not have " + count + " items");
     }
     return *array;
@@ -207,9 +208,8 @@ PieceData readPiece(const toml::node& node, std::size_t index) {
         }
         refuseUnknownKeys(*pattern, {"divisions", "colors"});
         const std::string gridWhat = what + "'s checkerboard";
-        piece.divisions =
-            integer(required(*pattern, "divisions", gridWhat), 1, mostDivisions,
-                    gridWhat + "'s divisions");
+        piece.divisions = integer(required(*pattern, "divisions", gridWhat), 1, mostDivisions,
+                                  gridWhat + "'s divisions");
         const toml::array& colors =
             list(required(*pattern, "colors", gridWhat), 2, 2, gridWhat + "'s colors");
         piece.colorA = triple(colors[0], gridWhat + "'s first color");
@@ -351,8 +351,9 @@ void refuseNonAscii(const std::string& text) {
         if (c == '\n') {
             ++line;
         } else if (static_cast<unsigned char>(c) >= 0x80) {
-            throw Refusal{line, "a byte that is not ASCII (write a letter beyond it as \\u and "
-                                "its four hexadecimal digits)"};
+            throw Refusal{line,
+                          "a byte that is not ASCII (write a letter beyond it as \\u and "
+                          "its four hexadecimal digits)"};
         }
     }
 }

@@ -39,8 +39,7 @@ Course makeBuiltInCourse() {
     };
 
     // The olive ramp over the blue strip, rising towards the far field.
-    quad({5.5, 0.5, 3.5}, {6.5, 0.5, 3.5}, {6.5, 0.01, 5.3}, {5.5, 0.01, 5.3},
-         {0.35, 0.35, 0.1});
+    quad({5.5, 0.5, 3.5}, {6.5, 0.5, 3.5}, {6.5, 0.01, 5.3}, {5.5, 0.01, 5.3}, {0.35, 0.35, 0.1});
 
     // Three red upright plates on the far field.
     quad({2.5, 1, 2.75}, {2.5, 0, 2.75}, {2, 0, 2.75}, {2, 1, 2.75}, {1, 0, 0});
@@ -79,8 +78,7 @@ Course makeBuiltInCourse() {
     triangle({0.75, 0, 2.25}, {0.75, 0.2, 2.75}, {0.25, 0, 2.75}, darkGreen);
 
     // The dark square under the mound.
-    quad({1.5, 0.01, 2.5}, {0.5, 0.01, 2.5}, {0.5, 0.01, 3.5}, {1.5, 0.01, 3.5},
-                            darkGreen);
+    quad({1.5, 0.01, 2.5}, {0.5, 0.01, 2.5}, {0.5, 0.01, 3.5}, {1.5, 0.01, 3.5}, darkGreen);
 
     // The raised bowl at the back of the course.
     triangle({5, 2, 0.8}, {5.3, 2, 0.6}, {5.1, 1.5, 0.9}, green);

@@ -2,9 +2,10 @@
 
 #include "game/game.h"
 
-// The mini-golf game: the course's setup, the frame sequence and the input
-// handlers, each input recorded for the round's replay, behind the shell's
-// interface. Its state is the process's
+// The mini-golf game behind the shell's interface: the course's setup, the
+// frame sequence, and the one router of the player's input (key, mouse,
+// escape), which hands it on by the game's mode: to a watched replay, or,
+// recorded, to the round's handlers. Its state is the process's
 // (game/process_state.h); a test may derive from it to watch what it is given.
 class GolfGame : public Game {
 public:

@@ -9,20 +9,20 @@
 #include <thread>
 #include <unordered_map>
 
-#include "game/process_state.h"
 #include "course/course_file.h"
-#include "game/game_setup.h"
 #include "course/start_point.h"
-#include "game/state_files.h"
 #include "game/frame_rules.h"
+#include "game/game_setup.h"
 #include "game/player_input.h"
+#include "game/process_state.h"
 #include "game/replay.h"
+#include "game/scorecard.h"
+#include "game/state_files.h"
+#include "physics/ball.h"
+#include "physics/ball_mover.h"
 #include "physics/scene.h"
 #include "platform/error_message.h"
 #include "platform/shown_text.h"
-#include "game/scorecard.h"
-#include "physics/ball.h"
-#include "physics/ball_mover.h"
 
 namespace {
 
@@ -173,9 +173,10 @@ void pressKey(std::vector<RecordedInput>& inputs, std::uint64_t key, int times) 
 }
 
 std::string strokeText(const SolverStroke& stroke) {
-    std::string text = stroke.releases == 0 ? "straight at the cup"
-                                            : std::to_string(stroke.releases) +
-                                                  (stroke.arrow == VirtualKey::left ? " left" : " right");
+    std::string text = stroke.releases == 0
+                           ? "straight at the cup"
+                           : std::to_string(stroke.releases) +
+                                 (stroke.arrow == VirtualKey::left ? " left" : " right");
     return text + (stroke.soft ? ", soft" : ", full");
 }
 
@@ -249,10 +250,10 @@ Solution solvePlayedCourse(const SolverLimits& limits) {
 
     // The round's drop from the start point gives the first rest.
     std::vector<Node> nodes{{{course.start, false}, 0, 0}};
-    const Flight drop =
-        flyAll(course, nodes, {{0, 0, startVelocity}}, 1).front();
+    const Flight drop = flyAll(course, nodes, {{0, 0, startVelocity}}, 1).front();
     if (drop.ending != Ending::rest) {
-        solution.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        solution.seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         return solution;
     }
     nodes = {{drop.end, 0, 0}};
@@ -304,7 +305,8 @@ Solution solvePlayedCourse(const SolverLimits& limits) {
     }
     resetPlayerInput();
     resetScorecard();
-    solution.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    solution.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return solution;
 }
 
@@ -333,9 +335,8 @@ int solveCourseFile(const std::string& path, const std::string& replayPath, std:
     const int par = reading.course.par;
     out << reading.course.name << " (par " << par << ", hole " << playedCourseIdentity() << ")\n"
         << "searched " << solution.restsSearched << " rests, " << solution.flights
-        << " strokes flown, in " << solution.seconds << " s on " << solution.threads
-        << " threads" << (solution.breadthFirst ? "" : ", by a beam of the rests nearest the cup")
-        << '\n';
+        << " strokes flown, in " << solution.seconds << " s on " << solution.threads << " threads"
+        << (solution.breadthFirst ? "" : ", by a beam of the rests nearest the cup") << '\n';
     if (!solution.won) {
         out << "no win found in " << SolverLimits().mostStrokes << " strokes\n";
         return 1;

@@ -20,7 +20,8 @@ constexpr double sendBackSeconds = 2.0;
 constexpr double noReplaySeconds = 2.0;
 constexpr double quitAskSeconds = 3.0;
 constexpr double hintSeconds = 10.0;
-constexpr double holeNameSeconds = 3.0;
+// The hole's name goes with the hint, when the hint goes.
+constexpr double holeNameSeconds = hintSeconds;
 
 const char* const noReplayNotice = "No best round to watch";
 const char* const hazardNotice = "Into the water \u2013 back to the tee";
@@ -357,7 +358,8 @@ std::vector<PlacedBox> layOut(const OverlayPicture& picture, int width, int heig
     const int pad = size;
 
     Box scorecard{{}, margin};
-    for (std::size_t line = 0; line < picture.scorecard.size() && line < scorecardLineCount; ++line) {
+    for (std::size_t line = 0; line < picture.scorecard.size() && line < scorecardLineCount;
+         ++line) {
         scorecard.lines.push_back(&label(scorecardSlot + line, picture.scorecard[line], size));
     }
     // What the next stroke does, under the strokes it adds to.
@@ -456,8 +458,7 @@ void raiseNotice(const char* text, double seconds, std::int64_t now) {
 bool OverlayPicture::operator==(const OverlayPicture& other) const {
     return scorecard == other.scorecard && preview == other.preview && notice == other.notice &&
            holeName == other.holeName && help == other.help && hint == other.hint &&
-           replay == other.replay &&
-           banner == other.banner && aimShown == other.aimShown &&
+           replay == other.replay && banner == other.banner && aimShown == other.aimShown &&
            (!aimShown || aim == other.aim) && keepClear == other.keepClear && path == other.path;
 }
 

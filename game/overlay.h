@@ -70,8 +70,8 @@ void noticeNoReplay(std::int64_t now);
 // for two seconds.
 void noticeSound(bool on, std::int64_t now);
 
-// A hole starts at this counter reading: its name shows for three seconds,
-// below the scene with the help hint.
+// A hole starts at this counter reading: its name shows for ten seconds,
+// below the scene with the help hint, and goes when the hint goes.
 void noticeHoleName(const std::string& name, std::int64_t now);
 
 // Escape was pressed with a round under way: "Press Esc again to quit" for

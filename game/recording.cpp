@@ -55,8 +55,8 @@ std::string keepWonRound(int strokes, bool newBest) {
     if (current.full) {
         return "the round had more inputs than a replay file may hold";
     }
-    const std::string text =
-        formatReplay(Replay{QUINDLE_VERSION, rulesVersion, current.inputs, strokes, playedCourseIdentity()});
+    const std::string text = formatReplay(
+        Replay{QUINDLE_VERSION, rulesVersion, current.inputs, strokes, playedCourseIdentity()});
     if (text.size() > largestReplayFile) {
         return "the round had more inputs than a replay file may hold";
     }

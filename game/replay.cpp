@@ -256,7 +256,8 @@ ReplayCheck checkReplay(const Replay& replay, Scene& scene) {
         return {1, "does not hole: the inputs hole the ball in " + strokesText(strokes) +
                        ", not the " + std::to_string(replay.strokes) + " claimed"};
     }
-    return {0, "holed in " + strokesText(strokes) + " (par " + std::to_string(playedCourse().par) + ")"};
+    return {0, "holed in " + strokesText(strokes) + " (par " + std::to_string(playedCourse().par) +
+                   ")"};
 }
 
 std::string otherHole(const Replay& replay) {

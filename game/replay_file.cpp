@@ -262,9 +262,12 @@ bool isRecordable(Message message) {
 }
 
 std::string formatReplay(const Replay& replay) {
-    std::string text = std::string(magic) + " " + std::to_string(replayFormatVersion) + " game " +
+    // A replay that names no hole is one of the first format's, of the
+    // built-in hole, and is written as one.
+    std::string text = std::string(magic) + " " +
+                       std::to_string(replay.hole.empty() ? 1 : replayFormatVersion) + " game " +
                        replay.gameVersion + " rules " + std::to_string(replay.rulesVersion) +
-                       " hole " + replay.hole + "\n";
+                       (replay.hole.empty() ? "" : " hole " + replay.hole) + "\n";
     for (const RecordedInput& input : replay.inputs) {
         const InputName* name = nameOf(input.message);
         if (name == nullptr) {

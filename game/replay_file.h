@@ -45,7 +45,8 @@ constexpr std::size_t mostReplayInputs = 100000;
 // messages.
 bool isRecordable(Message message);
 
-// The replay as the file's text.
+// The replay as the file's text; a replay that names no hole in the first
+// format.
 std::string formatReplay(const Replay& replay);
 
 // A replay read from text or a file; error says why it was refused ("line N:

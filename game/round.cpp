@@ -1,6 +1,5 @@
 #include "game/round.h"
 
-
 #include "course/start_point.h"
 #include "game/overlay.h"
 #include "game/picture.h"
@@ -61,7 +60,8 @@ RoundResult finishRound() {
     if (!replayWhy.empty()) {
         reportWriteFailure("cannot keep the round's replay: " + replayWhy);
     }
-    const std::string result = strokesText(won) + " (par " + std::to_string(playedCourse().par) + ")";
+    const std::string result =
+        strokesText(won) + " (par " + std::to_string(playedCourse().par) + ")";
     RoundResult shown;
     if (!kept.why.empty()) {
         // The scorecard keeps showing the best that the next run will find;
@@ -81,7 +81,7 @@ RoundResult finishRound() {
     // was not saved says enough.
     if (!replayWhy.empty()) {
         if (kept.why.empty()) {
-            shown.banner += ", replay not saved";
+            shown.banner += ", no replay";
         }
         shown.box += "\n(replay not saved: " + failureReason(replayWhy) + ")";
     }

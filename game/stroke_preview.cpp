@@ -107,7 +107,7 @@ const StrokePreview& strokePreview(Scene& scene, const Ball& restingBall) {
     const Vector3 velocity = strikeVelocity(next.swingSpeed);
     if (!state.lastFlown || !sameStart(*state.lastFlown, scene, restingBall, velocity)) {
         state.lastFlown = Flown{&scene, restingBall.position(), restingBall.resting, velocity,
-                          flyStroke(scene, restingBall, velocity)};
+                                flyStroke(scene, restingBall, velocity)};
         ++state.flights;
     }
     // The swing's steps change the words, not the flight.

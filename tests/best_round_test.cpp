@@ -276,7 +276,7 @@ TEST(BestRoundTest, AWinWhoseReplayCannotBeKeptSaysSo) {
     const RoundResult result = finishRound();
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(result.box, "You win!\n5 strokes (par 5). Best: 5.\n(replay not saved: Is a directory)");
-    EXPECT_EQ(result.banner, "In the cup! 5 strokes (par 5) \u2013 a new best, replay not saved");
+    EXPECT_EQ(result.banner, "In the cup! 5 strokes (par 5) \u2013 a new best, no replay");
     EXPECT_EQ(said.rfind("quindle-golf: cannot keep the round's replay: ", 0), 0u) << said;
     EXPECT_EQ(fileText(stateHome.file("quindle-golf/best")), "5\n");
 }

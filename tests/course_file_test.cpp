@@ -107,9 +107,11 @@ TEST(CourseFileTest, TakesAWellMadeHole) {
     const CourseReading accented = parseCourse(replaced("\"Small\"", "\"Caf\\u00e9 \\U0001F3CC\""));
     ASSERT_EQ(accented.error, "");
     EXPECT_EQ(accented.course.name, "Caf\xc3\xa9 \xf0\x9f\x8f\x8c");
-    EXPECT_NE(formatCourse(accented.course).find("name = \"Caf\\u00E9 \\U0001F3CC\""), std::string::npos);
+    EXPECT_NE(formatCourse(accented.course).find("name = \"Caf\\u00E9 \\U0001F3CC\""),
+              std::string::npos);
     EXPECT_EQ(parseCourse(formatCourse(accented.course)).course.name, accented.course.name);
-    const std::string moved = replaced("start = [1, 0.5, 1]", "start = [1, 0.5, 1.0000000000000002]");
+    const std::string moved =
+        replaced("start = [1, 0.5, 1]", "start = [1, 0.5, 1.0000000000000002]");
     EXPECT_NE(courseIdentity(parseCourse(moved).course), courseIdentity(course));
 }
 
@@ -119,7 +121,8 @@ TEST(CourseFileTest, RefusesWithTheLineAndTheReason) {
         std::string text;
         std::string error;
     };
-    const std::string piece = "\n[[piece]]\ncorners = [[0, 0, 0], [1, 0, 0], [1, 0, 1]]\ncolor = [0, 1, 0]\n";
+    const std::string piece =
+        "\n[[piece]]\ncorners = [[0, 0, 0], [1, 0, 0], [1, 0, 1]]\ncolor = [0, 1, 0]\n";
     std::string manyPieces = smallHole;
     for (std::size_t i = 0; i < mostCoursePieces; ++i) {
         manyPieces += piece;
@@ -127,20 +130,25 @@ TEST(CourseFileTest, RefusesWithTheLineAndTheReason) {
     const std::vector<Case> cases = {
         {"not TOML", "name = \n", "line 1: "},
         {"a byte beyond ASCII", replaced("par = 3", "par = 3 # \xc2\xa7"),
-         "line 3: a byte that is not ASCII (write a letter beyond it as \\u and its four hexadecimal digits)"},
+         "line 3: a byte that is not ASCII (write a letter beyond it as \\u and its four "
+         "hexadecimal digits)"},
         {"an unknown key", replaced("par = 3", "par = 3\npar_ = 4"), "line 4: unknown key 'par_'"},
         {"an unknown key of a piece", replaced("hazard = true", "hazzard = true"),
          "line 16: unknown key 'hazzard'"},
         {"another format", replaced("format = 1", "format = 2"), "line 1: not a hole of format 1"},
-        {"no cup", replaced("cup = [[2.9, 0.01, 2.9], [3.1, 0.01, 2.9], [3.1, 0.01, 3.1], [2.9, 0.01, 3.1]]", ""),
+        {"no cup",
+         replaced("cup = [[2.9, 0.01, 2.9], [3.1, 0.01, 2.9], [3.1, 0.01, 3.1], [2.9, 0.01, 3.1]]",
+                  ""),
          "the hole has no 'cup'"},
         {"no pieces", smallHole.substr(0, smallHole.find("[[piece]]")), "the hole has no 'piece'"},
         {"a piece without a colour", replaced("color = [0.5, 0.5, 0.5]\n", ""),
          "line 13: piece 2 has no 'color'"},
-        {"an empty name", replaced("\"Small\"", "\"\""), "line 2: the name is not 1 to 60 bytes long"},
+        {"an empty name", replaced("\"Small\"", "\"\""),
+         "line 2: the name is not 1 to 60 bytes long"},
         {"a control character in the name", replaced("\"Small\"", "\"Sm\\u001ball\""),
          "line 2: the name holds a control character"},
-        {"par 0", replaced("par = 3", "par = 0"), "line 3: the par is not a whole number from 1 to 20"},
+        {"par 0", replaced("par = 3", "par = 0"),
+         "line 3: the par is not a whole number from 1 to 20"},
         {"a par that is not whole", replaced("par = 3", "par = 3.5"),
          "line 3: the par is not a whole number from 1 to 20"},
         {"a number too large", replaced("[4, 0, 0]", "[1000.0001, 0, 0]"),
@@ -159,24 +167,32 @@ TEST(CourseFileTest, RefusesWithTheLineAndTheReason) {
          "line 14: piece 2 has its corners on one line"},
         {"two corners in one place", replaced("[4, 0, 4], [0, 0, 4]]", "[4, 0, 4], [4, 0, 4]]"),
          "line 9: piece 1 has two corners in one place"},
-        {"a four-cornered piece out of its plane", replaced("[0, 0, 4]]\ncolor = [0, 1, 0]", "[0, 0.000001, 4]]\ncolor = [0, 1, 0]"),
+        {"a four-cornered piece out of its plane",
+         replaced("[0, 0, 4]]\ncolor = [0, 1, 0]", "[0, 0.000001, 4]]\ncolor = [0, 1, 0]"),
          "line 9: piece 1 has corners that are not in one plane"},
-        {"a four-cornered piece with no area", replaced("[[0, 0, 0], [4, 0, 0], [4, 0, 4], [0, 0, 4]]", "[[0, 0, 0], [4, 0, 0], [2, 0, 0], [1, 0, 0]]"),
+        {"a four-cornered piece with no area",
+         replaced("[[0, 0, 0], [4, 0, 0], [4, 0, 4], [0, 0, 4]]",
+                  "[[0, 0, 0], [4, 0, 0], [2, 0, 0], [1, 0, 0]]"),
          "line 9: piece 1 has no area"},
-        {"a degenerate cup", replaced("[3.1, 0.01, 3.1], [2.9, 0.01, 3.1]]", "[3.1, 0.01, 2.9], [2.9, 0.01, 3.1]]"),
+        {"a degenerate cup",
+         replaced("[3.1, 0.01, 3.1], [2.9, 0.01, 3.1]]", "[3.1, 0.01, 2.9], [2.9, 0.01, 3.1]]"),
          "line 6: the cup has two corners in one place"},
-        {"a checkered triangle", replaced("hazard = true", "checkerboard = { divisions = 2, colors = [[0, 0, 0], [1, 1, 1]] }"),
+        {"a checkered triangle",
+         replaced("hazard = true",
+                  "checkerboard = { divisions = 2, colors = [[0, 0, 0], [1, 1, 1]] }"),
          "line 16: piece 2 is a triangle, which has no checkerboard"},
         {"no divisions", replaced("divisions = 4", "divisions = 0"),
          "line 11: piece 1's checkerboard's divisions is not a whole number from 1 to 64"},
         {"a hazard that is not a flag", replaced("hazard = true", "hazard = 1"),
          "line 16: piece 2's hazard is not true or false"},
-        {"pieces that are not tables", smallHole.substr(0, smallHole.find("[[piece]]")) + "piece = [3]\n",
+        {"pieces that are not tables",
+         smallHole.substr(0, smallHole.find("[[piece]]")) + "piece = [3]\n",
          "line 8: 'piece' is not a list of [[piece]] tables"},
         {"a start point in a piece", replaced("start = [1, 0.5, 1]", "start = [1, 0.05, 1]"),
          "line 4: the ball on the start point touches piece 1"},
         {"too many pieces", manyPieces, "does not have 1 to 1000 pieces"},
-        {"too long", smallHole + "#" + std::string(largestCourseFile, 'x') + "\n", "longer than 1 MiB"},
+        {"too long", smallHole + "#" + std::string(largestCourseFile, 'x') + "\n",
+         "longer than 1 MiB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -28,9 +28,7 @@ protected:
         game.key(Message::KeyUp, key);
     }
 
-    std::size_t elements() const {
-        return static_cast<std::size_t>(scene->end() - scene->begin());
-    }
+    std::size_t elements() const { return static_cast<std::size_t>(scene->end() - scene->begin()); }
 
     // The build's holes folder, which the game finds in its working directory.
     WorkingDirectory inBuild{QUINDLE_BUILD_DIRECTORY};
@@ -56,10 +54,12 @@ TEST_F(HoleChangeTest, NAndBGoRoundTheShippedHolesAtRest) {
         EXPECT_EQ(scene->front(), ball);
         expectExactly(ball->position(), course.start);
         expectExactly(hole.center(), course.cup[0] + (course.cup[2] - course.cup[0]) * 0.5);
-        EXPECT_EQ(scorecardLines()[1], "Par " + std::to_string(course.par) + " \u2013 " + step.name);
+        EXPECT_EQ(scorecardLines()[1],
+                  "Par " + std::to_string(course.par) + " \u2013 " + step.name);
     }
     framesUntilRest();
-    EXPECT_EQ(playedCourse().name, "Two Ways Over") << "the new hole plays: its ball drops and rests";
+    EXPECT_EQ(playedCourse().name, "Two Ways Over")
+        << "the new hole plays: its ball drops and rests";
 }
 
 TEST_F(HoleChangeTest, AfterAStrokeTheKeyAsksFirst) {

@@ -307,13 +307,15 @@ TEST_F(OverlayTest, TheWinFrameShowsTheResultOverTheScene) {
               std::make_pair(std::string("You win!\n2 strokes (par 5). Best: 2."),
                              std::string("Winner")));
     EXPECT_EQ(banner, "In the cup! 2 strokes (par 5) \u2013 a new best");
-    EXPECT_EQ(card, (std::vector<std::string>{"Stroke 2", "Par 5 \u2013 The First Hole", "Best 2"}));
+    EXPECT_EQ(card,
+              (std::vector<std::string>{"Stroke 2", "Par 5 \u2013 The First Hole", "Best 2"}));
     EXPECT_GT(atWin, 200) << "no result over the scene";
 
     platform.onSwap = nullptr;
     framesUntilRest();
     EXPECT_EQ(overlayPicture(platform.now).banner, "");
-    EXPECT_EQ(scorecardLines(), (std::vector<std::string>{"Stroke 0", "Par 5 \u2013 The First Hole", "Best 2"}));
+    EXPECT_EQ(scorecardLines(),
+              (std::vector<std::string>{"Stroke 0", "Par 5 \u2013 The First Hole", "Best 2"}));
 
     for (int stroke = 0; stroke < 3; ++stroke) {
         countStroke();

@@ -168,7 +168,8 @@ TEST_F(ReplayTest, PointerMovesThatDoNothingAreNotKept) {
         playLive(strokes[i]);
     }
     ASSERT_EQ(platform.boxes.size(), 1u) << "the round was not won";
-    ASSERT_EQ(platform.boxes[0].first.find("not saved"), std::string::npos) << platform.boxes[0].first;
+    ASSERT_EQ(platform.boxes[0].first.find("not saved"), std::string::npos)
+        << platform.boxes[0].first;
     const ReplayReading last = readReplayFile(lastReplayFile());
     ASSERT_EQ(last.error, "");
     EXPECT_EQ(last.replay.inputs, parseReplay(fileText(goldenFile)).replay.inputs);

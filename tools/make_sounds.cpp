@@ -189,27 +189,27 @@ Samples splash() {
                               {0.19, 980, 0.6},  {0.25, 610, 0.7},  {0.32, 840, 0.5},
                               {0.40, 500, 0.45}, {0.49, 700, 0.35}, {0.58, 900, 0.25}};
     double plopPhase = 0;
-    return finish(shape(0.75,
-                        [&](double t) {
-                            // The plop's pitch falls as the hole in the water closes.
-                            plopPhase += 2 * pi * (140 + 160 * std::exp(-t / 0.02)) / sampleRate;
-                            double sum = 0.9 * std::exp(-t / 0.035) * std::sin(plopPhase);
-                            const double rise = std::min(1.0, t / 0.01);
-                            sum += 3.5 * rise * std::exp(-t / 0.11) * water.next();
-                            for (const Bubble& bubble : bubbles) {
-                                const double since = t - bubble.start;
-                                if (since >= 0 && since < 0.08) {
-                                    // Shaped at both ends, so that no bubble clicks.
-                                    const double hertz = bubble.hertz * (1 + 4 * since);
-                                    const double shaped = std::min(1.0, since / 0.003) *
-                                                          std::exp(-since / 0.018) * (1 - since / 0.08);
-                                    sum += 0.35 * bubble.level * shaped *
-                                           std::sin(2 * pi * hertz * since);
-                                }
-                            }
-                            return sum;
-                        }),
-                  splashLoudness);
+    return finish(
+        shape(0.75,
+              [&](double t) {
+                  // The plop's pitch falls as the hole in the water closes.
+                  plopPhase += 2 * pi * (140 + 160 * std::exp(-t / 0.02)) / sampleRate;
+                  double sum = 0.9 * std::exp(-t / 0.035) * std::sin(plopPhase);
+                  const double rise = std::min(1.0, t / 0.01);
+                  sum += 3.5 * rise * std::exp(-t / 0.11) * water.next();
+                  for (const Bubble& bubble : bubbles) {
+                      const double since = t - bubble.start;
+                      if (since >= 0 && since < 0.08) {
+                          // Shaped at both ends, so that no bubble clicks.
+                          const double hertz = bubble.hertz * (1 + 4 * since);
+                          const double shaped = std::min(1.0, since / 0.003) *
+                                                std::exp(-since / 0.018) * (1 - since / 0.08);
+                          sum += 0.35 * bubble.level * shaped * std::sin(2 * pi * hertz * since);
+                      }
+                  }
+                  return sum;
+              }),
+        splashLoudness);
 }
 
 // Off the course: a whistle that falls away.

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The real program under Xvfb, played with the keys only: the golden round's
 # strokes with the arrows, W and S, up to the win, whose result shows over
-# the scene behind the box; Esc once asks and twice quits. Then, under a
-# window manager, F11 and Alt+Enter take the window to fullscreen and back,
-# and the next run opens as the last one ended; on a desktop at 150 % the
+# the scene behind the box; Esc once asks and twice quits; a termination
+# signal at a second win's box ends the game with its files kept. Then, under
+# a window manager, F11 and Alt+Enter take the window to fullscreen and back
+# (a maximised one back to maximised), and the next run opens as the last one
+# ended; on a desktop at 150 % the
 # window and its text are half as many pixels again.
 #   tests/e2e/controls_test.sh GAME SEND_CLOSE [SHOTS_DIR [SCENARIO...]]
 set -euo pipefail

@@ -95,6 +95,10 @@ bottom_text() {
 first_stroke() {
   xdotool windowfocus --sync "$window"
   until_club tee present || fail "no club at the tee"
+  # A slow first frame shows the club over the ball before it drops: the
+  # turns wait for the drop's rest, as keys sent while the ball moves are
+  # not heard.
+  until_settled tee
   turns 14 Left
   strike_to_rest played1
 }

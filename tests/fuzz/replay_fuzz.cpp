@@ -15,7 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     const ReplayReading reading = parseReplay(text);
     if (!reading.error.empty()) {
-        require(reading.error.rfind("line ", 0) == 0);
+        // A refusal names its line, but for a file with none.
+        require(reading.error.rfind("line ", 0) == 0 ||
+                (size == 0 && reading.error == "an empty file, not a replay"));
         return 0;
     }
     const Replay& replay = reading.replay;

@@ -51,8 +51,9 @@ protected:
     // just before the setup (to change the platform's answers, say), and
     // setup in place of setupGame when one is given (a GolfGame's, say).
     // Returns the setup's result.
-    int restartGame(const std::function<void()>& beforeSetup = [] {},
-                    const std::function<int(Scene&)>& setup = {});
+    int restartGame(
+        const std::function<void()>& beforeSetup = [] {},
+        const std::function<int(Scene&)>& setup = {});
 
     // Runs frames until one ends with the ball at rest and returns how many
     // ended with it moving (the stepping frames). Fails after limit frames.
