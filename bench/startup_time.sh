@@ -25,7 +25,7 @@ trap 'rm -rf "$work"' EXIT
 
 # presents: frames presented so far.
 presents() {
-  wc -l <"$work/times" 2>/dev/null || echo 0
+  if [ -f "$work/times" ]; then wc -l <"$work/times"; else echo 0; fi
 }
 
 # One start of the game: prints the milliseconds to the first frame and to

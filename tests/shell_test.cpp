@@ -45,11 +45,15 @@ Event plain(Message message) {
 // Runs the shell on the scripted platform with a game that writes what it
 // sees into a log: "setup", "frame N", "repaint" and the delivered events. It
 // is never still, so every iteration paces a frame. The resize rule sets the
-// viewport of a real OpenGL context.
+// viewport of a real OpenGL context. The window the shell opens is the one
+// the settings file keeps and each run's close keeps its own: every test has
+// a state folder of its own, so that none opens a window another test's
+// process kept in a shared one.
 class ShellLoop : public GlContextTest {
 protected:
     void SetUp() override {
         GlContextTest::SetUp();
+        setenv("XDG_STATE_HOME", stateHome.path().c_str(), 1);
         resetGameState(platform);
     }
 
@@ -58,6 +62,7 @@ protected:
         return runShell(platform, game);
     }
 
+    ScratchDirectory stateHome;
     ScriptedPlatform platform;
     int setupResult = 0;
     // Called at the end of every frame with its number, from 1.
@@ -302,11 +307,6 @@ TEST_F(ShellLoop, EscapeAsksOnceWhenARoundIsUnderWay) {
 // F11, or Enter with Alt, toggles fullscreen on the key going down; the
 // window opens as the settings keep it, and the close keeps it there.
 TEST_F(ShellLoop, FullscreenKeysToggleAndTheWindowIsKeptForTheNextRun) {
-    // A state folder of the test's own: the other tests' windows are kept too.
-    ScratchDirectory stateHome;
-    const char* const sharedHome = std::getenv("XDG_STATE_HOME");
-    const std::string restore = sharedHome != nullptr ? sharedHome : "";
-    setenv("XDG_STATE_HOME", stateHome.path().c_str(), 1);
     const std::string file = settingsFile();
     Settings kept;
     kept.windowWidth = 640;
@@ -341,7 +341,6 @@ TEST_F(ShellLoop, FullscreenKeysToggleAndTheWindowIsKeptForTheNextRun) {
     EXPECT_EQ(platform.requestedWindow.width, 400);
     EXPECT_EQ(platform.requestedWindow.height, 400);
     EXPECT_EQ(readSettings(file).windowWidth, 400);
-    setenv("XDG_STATE_HOME", restore.c_str(), 1);
 }
 
 TEST_F(ShellLoop, CloseDeletesTheContextAndQuitsAfterThePendingEvents) {

@@ -21,15 +21,23 @@ window=$(timeout 10 xdotool search --sync --pid "$pid" --name '^Quindle Golf$' |
 scene() {
   import -window "$window" png:- | convert - -crop 400x260+0+90 +repage "$1"
 }
-# The drop takes under a second; from then on every frame is the same.
+# The drop takes under a second; from then on every frame is the same. The
+# picture is taken as settled once it has stayed the same for a second: on a
+# loaded machine the drop's frames can come further apart than two shots.
 sleep 0.8
 scene "$shot.previous.png"
-for _ in $(seq 100); do
-  sleep 0.3
+same=0
+for _ in $(seq 120); do
+  sleep 0.25
   scene "$shot"
   if [ "$(compare -metric AE "$shot" "$shot.previous.png" null: 2>&1 || true)" = 0 ]; then
-    rm -f "$shot.previous.png"
-    exit 0
+    same=$((same + 1))
+    if [ "$same" -ge 4 ]; then
+      rm -f "$shot.previous.png"
+      exit 0
+    fi
+  else
+    same=0
   fi
   mv "$shot" "$shot.previous.png"
 done

@@ -67,8 +67,15 @@ close_game() {
   [ "$status" -eq 0 ] || fail "exit status $status"
 }
 
-# shot NAME: the screen, kept in the shots folder.
+# shot NAME: the screen, kept in the shots folder. A window that goes away
+# while the screen is read (a box closing) fails that reading: it is taken
+# again.
 shot() {
+  local _
+  for _ in 1 2; do
+    import -window root "$shots/$1.png" 2>/dev/null && return 0
+    sleep 0.1
+  done
   import -window root "$shots/$1.png"
 }
 # colour NAME X Y: "r,g,b" of a pixel of the window, from the top-left corner.

@@ -175,16 +175,35 @@ scenario_escape() {
   [ "$status" -eq 0 ] || fail "Escape gave status $status: $(cat "$work/stderr")"
 }
 
+# A close sent while the ball rolls is carried out once it rests: the game
+# still draws the roll after the close. On a loaded machine the strike's own
+# checks can outlast the roll, and a close that finds the ball at rest proves
+# nothing: the stroke is then played again, three times at most.
 scenario_one_close_while_the_ball_rolls() {
-  start_game
-  until_still
-  strike
-  "$send_close" "$window"
-  # Not carried out while the ball rolls, which takes about a second more.
-  sleep 0.2
-  kill -0 "$pid" 2>/dev/null || fail "the game ended while the ball rolled"
-  wait_for_end
-  [ "$status" -eq 0 ] || fail "the close while the ball rolled gave status $status"
+  local try rolled
+  for try in 1 2 3; do
+    start_game
+    until_still
+    strike
+    import -window "$window" "$work/at-close.png"
+    "$send_close" "$window"
+    rolled=false
+    for _ in 1 2 3; do
+      kill -0 "$pid" 2>/dev/null || break
+      if timeout 10 import -window "$window" "$work/after-close.png" 2>/dev/null &&
+        [ "$(compare -metric AE "$work/at-close.png" "$work/after-close.png" null: 2>&1 || true)" != 0 ]; then
+        rolled=true
+        break
+      fi
+    done
+    wait_for_end
+    [ "$status" -eq 0 ] || fail "the close while the ball rolled gave status $status"
+    if $rolled; then
+      return 0
+    fi
+    echo "try $try: nothing drawn after the close (the ball may have rested before it)"
+  done
+  fail "in three tries no frame was drawn after the close: the close ended the game at once, or the ball rested first"
 }
 
 scenario_a_flood_of_pointer_moves_then_a_close() {
