@@ -303,7 +303,8 @@ bool SdlPlatform::createWindow(const WindowSpec& windowSpec) {
         largestHeight = std::min<int>(viewportLimit[1], largestDrawableSide);
     }
     SDL_SetWindowMaximumSize(window, largestWidth, largestHeight);
-    procedure(procedureContext, Event{Message::Size, 0, drawableSize()});
+    sizeGiven = drawableSize();
+    procedure(procedureContext, Event{Message::Size, 0, sizeGiven});
     return true;
 }
 
@@ -563,6 +564,17 @@ void SdlPlatform::enqueue(const SDL_Event& sdlEvent) {
         moveStick(sdlEvent.caxis);
         return;
     }
+    // SDL takes a fullscreen's size when it asks for it, and a window manager
+    // that carries it out later brings SDL no new size to tell: the window's
+    // next news (moved, exposed) then brings the size the server has.
+    if (sdlEvent.type == SDL_WINDOWEVENT && sdlEvent.window.event != SDL_WINDOWEVENT_SIZE_CHANGED &&
+        window != nullptr) {
+        const std::uint32_t size = drawableSize();
+        if (size != sizeGiven) {
+            sizeGiven = size;
+            queue.push(Event{Message::Size, 0, size}, false);
+        }
+    }
     const Event event = translate(sdlEvent);
     if ((sdlEvent.type == SDL_CONTROLLERBUTTONDOWN || sdlEvent.type == SDL_CONTROLLERBUTTONUP) &&
         event.message != Message::Other) {
@@ -610,7 +622,8 @@ Event SdlPlatform::translate(const SDL_Event& sdlEvent) {
                     // A size above the cap still comes while the window is
                     // being put back: the viewport stays within the cap.
                     if (window != nullptr) {
-                        return Event{Message::Size, 0, drawableSize()};
+                        sizeGiven = drawableSize();
+                        return Event{Message::Size, 0, sizeGiven};
                     }
                     return Event{Message::Size, 0,
                                  cappedSize(sdlEvent.window.data1, sdlEvent.window.data2)};

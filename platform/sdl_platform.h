@@ -152,6 +152,8 @@ private:
     // The size, in window units, that the game last gave the window itself,
     // until the window has it.
     WindowSize sizeAskedFor;
+    // The size the game was last told, as a Size event's packed parameter.
+    std::uint32_t sizeGiven = 0;
     // The window manager had the window maximised when it went fullscreen.
     bool maximisedBeforeFullscreen = false;
     // Window units per logical unit: the desktop's scale where SDL leaves it
