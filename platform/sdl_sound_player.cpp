@@ -4,15 +4,16 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include <SDL.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/data_file.h"
 #include "platform/error_message.h"
+#include "platform/regular_file.h"
 #include "platform/shown_text.h"
 #include "platform/wav_format.h"
 
@@ -28,7 +29,7 @@ constexpr Uint16 bufferFrames = 1024;
 constexpr Uint8 outputChannels = 2;
 constexpr SDL_AudioFormat sampleFormat = AUDIO_S16LSB;
 // No sound file of the game comes near it; a larger file is not one of them.
-constexpr off_t largestSoundFile = 4 * 1024 * 1024;
+constexpr std::size_t largestSoundFile = 4 * 1024 * 1024;
 
 void sayNoSound(const std::string& why) {
     reportError("no sound: " + shownText(why) + "; the game plays on silently");
@@ -38,40 +39,25 @@ void saySilent(const std::string& file, const std::string& why) {
     reportError("the sound " + shownText(file) + " " + shownText(why) + "; it stays silent");
 }
 
-// The whole file, read without blocking on a named pipe; empty with the
-// reason when it cannot serve.
-std::vector<unsigned char> readSoundFile(const std::string& file, std::string& why) {
-    std::vector<unsigned char> bytes;
-    const int descriptor = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) {
-        why = errno == ENOENT ? "is missing" : std::string("cannot be read: ") + std::strerror(errno);
-        return bytes;
-    }
-    struct stat status;
-    if (fstat(descriptor, &status) != 0) {
-        why = std::string("cannot be read: ") + std::strerror(errno);
-    } else if (!S_ISREG(status.st_mode)) {
-        why = S_ISDIR(status.st_mode) ? "is a folder" : "is not a regular file";
-    } else if (status.st_size > largestSoundFile) {
-        why = "is too large for a sound of the game";
-    } else {
-        bytes.resize(static_cast<std::size_t>(status.st_size));
-        std::size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t count = read(descriptor, bytes.data() + got, bytes.size() - got);
-            if (count < 0 && errno == EINTR) {
-                continue;
-            }
-            if (count <= 0) {
-                why = count < 0 ? std::string("cannot be read: ") + std::strerror(errno)
-                                : "ended while it was read";
-                bytes.clear();
-                break;
-            }
-            got += static_cast<std::size_t>(count);
+// The whole file, read as every file of the game is (a named pipe does not
+// block); nothing, with the reason in a sound's words, when it cannot serve.
+std::optional<std::string> readSoundFile(const std::string& file, std::string& why) {
+    std::optional<std::string> bytes = readRegularFile(file, largestSoundFile, why);
+    if (!bytes) {
+        struct stat status {};
+        if (stat(file.c_str(), &status) != 0 && errno == ENOENT) {
+            why = "is missing";
+        } else if (S_ISDIR(status.st_mode)) {
+            why = "is a folder";
+        } else if (!S_ISREG(status.st_mode)) {
+            why = "is not a regular file";
+        } else {
+            why = "cannot be read: " + why;
         }
+    } else if (bytes->size() > largestSoundFile) {
+        why = "is too large for a sound of the game";
+        bytes.reset();
     }
-    close(descriptor);
     return bytes;
 }
 
@@ -139,15 +125,16 @@ bool SdlSoundPlayer::openDevice() {
 void SdlSoundPlayer::load(const std::string& name) {
     const std::string file = findDataFile("sounds/" + name + ".wav");
     std::string why;
-    const std::vector<unsigned char> bytes = readSoundFile(file, why);
-    if (bytes.empty()) {
-        saySilent(file, why.empty() ? "is empty" : why);
+    const std::optional<std::string> read = readSoundFile(file, why);
+    if (!read || read->empty()) {
+        saySilent(file, read ? "is empty" : why);
         return;
     }
+    const std::string& bytes = *read;
     // SDL reads only what the game's own sounds are: its decoders and its
     // conversions never see anything else.
     WavLayout layout;
-    why = checkWav(bytes.data(), bytes.size(), layout);
+    why = checkWav(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), layout);
     if (!why.empty()) {
         saySilent(file, why);
         return;
