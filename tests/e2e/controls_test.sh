@@ -180,11 +180,15 @@ scenario_fullscreen_and_back_kept_for_the_next_run() {
   keep_state=1 start_game "$game"
   fullscreen_is yes
   xdotool windowactivate --sync "$window"
-  # Keys go unheard while the new ball drops: Alt+Enter until it is heard.
-  for _ in 1 2 3 4 5; do
+  # Keys go unheard while the new ball drops, which a loaded sanitizer build
+  # can stretch past several seconds: Alt+Enter until it is heard, each press
+  # given up to 3 s to take the window out of fullscreen.
+  for _ in $(seq 10); do
     xdotool key --window "$window" alt+Return
-    sleep 1
-    ! net_state | grep -q _NET_WM_STATE_FULLSCREEN && break
+    for _ in $(seq 30); do
+      net_state | grep -q _NET_WM_STATE_FULLSCREEN || break 2
+      sleep 0.1
+    done
   done
   fullscreen_is no
   close_game "$send_close"
