@@ -71,12 +71,18 @@ game_window() {
 
 # What a game without its window is doing, for the failure's message: still
 # running (and in which call), or ended, with the end of what it said.
+# A game that ended says why at the end of its output (a sanitizer's report
+# is some tens of lines), after the sound library's lines about a missing
+# card.
 game_state() {
-  local state="the game ended"
   if kill -0 "$pid" 2>/dev/null; then
-    state="the game runs, waiting in $(cat "/proc/$pid/wchan" 2>/dev/null || echo "?")"
+    printf 'the game runs, waiting in %s; its last words: %s' \
+      "$(cat "/proc/$pid/wchan" 2>/dev/null || echo "?")" \
+      "$(tail -n 3 "$work/stderr" 2>/dev/null | tr '\n' ' ')"
+  else
+    printf 'the game ended; its last words:\n%s\n' \
+      "$(grep -v '^ALSA lib ' "$work/stderr" 2>/dev/null | tail -n 60)"
   fi
-  printf '%s; its last words: %s' "$state" "$(tail -n 3 "$work/stderr" 2>/dev/null | tr '\n' ' ')"
 }
 
 # Starts the game as at a first run, with a state folder of its own; sets
