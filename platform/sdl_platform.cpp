@@ -210,10 +210,6 @@ bool SdlPlatform::registerWindowClass(const WindowClass& windowClass) {
                     "\"");
     }
     videoStarted = true;
-    // Gamepads are welcome, never needed: without SDL's controller support
-    // the game plays as before. Those already plugged in come as added
-    // devices, as later ones do.
-    controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     quitEventType = SDL_RegisterEvents(1);
     if (quitEventType == static_cast<std::uint32_t>(-1)) {
         return fail(std::string("cannot register the quit event: ") + SDL_GetError());
@@ -778,12 +774,24 @@ void SdlPlatform::swapBuffers(DeviceContext surface) {
     auto* sdlWindow = static_cast<SDL_Window*>(surface);
     if (!subBufferCopy.found() || liveContext == nullptr) {
         SDL_GL_SwapWindow(sdlWindow);
-        return;
+    } else {
+        int width = 0;
+        int height = 0;
+        SDL_GL_GetDrawableSize(sdlWindow, &width, &height);
+        copyOrSwap(sdlWindow, PixelBox{0, 0, width, height}, true);
     }
-    int width = 0;
-    int height = 0;
-    SDL_GL_GetDrawableSize(sdlWindow, &width, &height);
-    copyOrSwap(sdlWindow, PixelBox{0, 0, width, height}, true);
+    startControllers();
+}
+
+// Gamepads are welcome, never needed: without SDL's controller support the
+// game plays as before. SDL's look for them (some milliseconds) comes once
+// the first frame is on screen; those already plugged in come as added
+// devices, as later ones do.
+void SdlPlatform::startControllers() {
+    if (!controllersTried) {
+        controllersTried = true;
+        controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    }
 }
 
 bool SdlPlatform::presentsBoxes() {

@@ -121,6 +121,7 @@ private:
     void noteWindowedSize();
     std::string x11Resources() const;
     // A gamepad plugged in is opened, one pulled out closed.
+    void startControllers();
     void openOrCloseController(const SDL_Event& sdlEvent);
     // What a gamepad holds: which way its left stick is pushed on each axis
     // (-1, 0 or 1), whether each trigger is pulled (0 or 1), and its keys
