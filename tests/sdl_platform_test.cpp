@@ -91,6 +91,15 @@ protected:
     std::vector<Event> atCreation;
 };
 
+// SDL's look for gamepads waits for the first frame on screen, and comes once.
+TEST_F(SdlPlatformTest, GamepadsAreLookedForOnceTheFirstFrameIsPresented) {
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    platform.swapBuffers(platform.deviceContext());
+    EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    platform.swapBuffers(platform.deviceContext());
+    EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+}
+
 TEST_F(SdlPlatformTest, CreationMakesTheContextCurrentAndDeliversCreateThenSize) {
     ASSERT_EQ(atCreation.size(), 2u);
     EXPECT_EQ(deliveredContexts, (std::vector<void*>(2, &delivered)));
