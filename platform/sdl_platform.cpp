@@ -503,9 +503,8 @@ void SdlPlatform::openOrCloseController(const SDL_Event& sdlEvent) {
 // SDL polls for as long as the devices are not watched, or one open pad
 // cannot be.
 void SdlPlatform::choosePadReading() {
-    const bool unwatchedPad =
-        std::any_of(padDevices.begin(), padDevices.end(),
-                    [](const auto& open) { return open.second.empty(); });
+    const bool unwatchedPad = std::any_of(padDevices.begin(), padDevices.end(),
+                                          [](const auto& open) { return open.second.empty(); });
     sdlReadsPads = !devices.running() || unwatchedPad;
     // Over whatever the environment says: the game reads its pads one way.
     SDL_SetHintWithPriority(SDL_HINT_AUTO_UPDATE_JOYSTICKS, sdlReadsPads ? "1" : "0",

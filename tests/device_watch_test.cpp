@@ -70,7 +70,8 @@ TEST(DeviceWatchTest, EachChangeOfTheFolderIsTold) {
     const Case cases[] = {
         {"a device made", [&] { std::ofstream{node}; }},
         {"its permissions set", [&] { chmod(node.c_str(), 0660); }},
-        {"a device moved in", [&] {
+        {"a device moved in",
+         [&] {
              std::ofstream{scratch.file("made-elsewhere")};
              std::rename(scratch.file("made-elsewhere").c_str(), scratch.file("event8").c_str());
          }},
