@@ -58,10 +58,11 @@ std::uint64_t virtualKeyOf(SDL_Keycode key) {
 
 // A gamepad's buttons are the keys that do the same: the D-pad the arrows,
 // A a swing step down (and the strike), Y a step up, X the stroke's path (P),
-// B the sound (M), the left shoulder a new round (R), the right one the best
-// round's replay (V), a press of the right stick the putter back as after a
-// rest (Backspace), Start the help and Back Escape. Buttons without a use get
-// 0.
+// B the sound (M), the left shoulder the previous hole (B), the right one the
+// next (N), a press of the right stick the putter back as after a rest
+// (Backspace), Start the help and Back Escape. Buttons without a use get 0:
+// the left stick's press among them, which a thumb aiming with that stick
+// gives by mistake.
 std::uint64_t virtualKeyOf(SDL_GameControllerButton button) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return VirtualKey::left;
@@ -72,8 +73,8 @@ std::uint64_t virtualKeyOf(SDL_GameControllerButton button) {
         case SDL_CONTROLLER_BUTTON_Y: return VirtualKey::w;
         case SDL_CONTROLLER_BUTTON_X: return VirtualKey::p;
         case SDL_CONTROLLER_BUTTON_B: return VirtualKey::m;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return VirtualKey::r;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return VirtualKey::v;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return VirtualKey::b;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return VirtualKey::n;
         case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return VirtualKey::backspace;
         case SDL_CONTROLLER_BUTTON_START: return VirtualKey::f1;
         case SDL_CONTROLLER_BUTTON_BACK: return VirtualKey::escape;
@@ -81,11 +82,12 @@ std::uint64_t virtualKeyOf(SDL_GameControllerButton button) {
     }
 }
 
-// The left stick pushed past this far (of 32767) is an arrow key going down;
-// back within the lesser is the key's release, so that a stick resting near
-// the line does not flicker.
-constexpr int stickPushed = 16000;
-constexpr int stickReleased = 8000;
+// The left stick pushed past this far (of 32767) is an arrow key going down,
+// and a trigger pulled as far its key; back within the lesser is the key's
+// release, so that a stick or a finger resting near the line does not
+// flicker.
+constexpr int axisPushed = 16000;
+constexpr int axisReleased = 8000;
 
 std::uint32_t keyFlags(const SDL_KeyboardEvent& key) {
     std::uint32_t flags = 0;
@@ -520,26 +522,49 @@ void SdlPlatform::takeDeviceNews(const SDL_Event& sdlEvent) {
     }
 }
 
-// A stick flicked from one side to the other between two readings is let go
-// of the first side, then pushed to the other.
-void SdlPlatform::moveStick(const SDL_ControllerAxisEvent& axis) {
-    const bool across = axis.axis == SDL_CONTROLLER_AXIS_LEFTX;
-    if (!across && axis.axis != SDL_CONTROLLER_AXIS_LEFTY) {
-        queue.push(Event{Message::Other, 0, 0});
-        return;
+// The left stick is the arrows, each way of each axis a key; the left
+// trigger is a new round (R) and the right one the best round's replay (V),
+// under the shoulders where the holes go, a trigger's one way a pull (SDL
+// gives 0 at rest, 32767 pulled in full, and a trigger that is only a button
+// one or the other). A stick flicked from one side to the other between two
+// readings is let go of the first side, then pushed to the other.
+void SdlPlatform::moveAxis(const SDL_ControllerAxisEvent& axis) {
+    int Pad::*way = nullptr;
+    std::uint64_t lower = 0;
+    std::uint64_t higher = 0;
+    switch (axis.axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            way = &Pad::stickX;
+            lower = VirtualKey::left;
+            higher = VirtualKey::right;
+            break;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            way = &Pad::stickY;
+            lower = VirtualKey::up;
+            higher = VirtualKey::down;
+            break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            way = &Pad::leftTrigger;
+            higher = VirtualKey::r;
+            break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            way = &Pad::rightTrigger;
+            higher = VirtualKey::v;
+            break;
+        default:
+            queue.push(Event{Message::Other, 0, 0});
+            return;
     }
     Pad& pad = pads[axis.which];
-    int& pushed = across ? pad.stickX : pad.stickY;
+    int& pushed = pad.*way;
     const int value = axis.value;
-    const std::uint64_t lower = across ? VirtualKey::left : VirtualKey::up;
-    const std::uint64_t higher = across ? VirtualKey::right : VirtualKey::down;
     bool changed = false;
-    if (pushed != 0 && (pushed < 0 ? value > -stickReleased : value < stickReleased)) {
+    if (pushed != 0 && (pushed < 0 ? value > -axisReleased : value < axisReleased)) {
         padKey(pad, Event{Message::KeyUp, pushed < 0 ? lower : higher, 0});
         pushed = 0;
         changed = true;
     }
-    if (pushed == 0 && (value <= -stickPushed || value >= stickPushed)) {
+    if (pushed == 0 && ((lower != 0 && value <= -axisPushed) || value >= axisPushed)) {
         pushed = value < 0 ? -1 : 1;
         padKey(pad, Event{Message::KeyDown, pushed < 0 ? lower : higher, 0});
         changed = true;
@@ -644,7 +669,7 @@ void SdlPlatform::enqueue(const SDL_Event& sdlEvent) {
         releasePad(sdlEvent.cdevice.which);
     }
     if (sdlEvent.type == SDL_CONTROLLERAXISMOTION) {
-        moveStick(sdlEvent.caxis);
+        moveAxis(sdlEvent.caxis);
         return;
     }
     // SDL takes a fullscreen's size when it asks for it, and a window manager

@@ -95,9 +95,10 @@ public:
     // same, mouse positions in client pixels (signed), resizes with the
     // drawable size capped at the window's maximum, the window manager's
     // close and SDL's quit request as CloseRequest, anything else as Other.
-    // The queue takes more of a gamepad: its left stick as the arrows (a push
-    // past half way is one key-down, its return the key-up; a flick across,
-    // both), and a pad pulled out lets go of the keys it held.
+    // The queue takes more of a gamepad: its left stick as the arrows and its
+    // triggers as R and V (a push or a pull past half way is one key-down,
+    // its return the key-up; a flick across, both), and a pad pulled out
+    // lets go of the keys it held.
     Event translate(const SDL_Event& sdlEvent);
 
 private:
@@ -135,13 +136,16 @@ private:
     // What the device watch told, taken from SDL's queue.
     void takeDeviceNews(const SDL_Event& sdlEvent);
     // What a gamepad holds: which way its left stick is pushed on each axis
-    // (-1, 0 or 1), and its keys down.
+    // (-1, 0 or 1), whether each trigger is pulled (0 or 1), and its keys
+    // down.
     struct Pad {
         int stickX = 0;
         int stickY = 0;
+        int leftTrigger = 0;
+        int rightTrigger = 0;
         std::vector<std::uint64_t> held;
     };
-    void moveStick(const SDL_ControllerAxisEvent& axis);
+    void moveAxis(const SDL_ControllerAxisEvent& axis);
     void padKey(Pad& pad, const Event& event);
     void releasePad(std::int32_t which);
 

@@ -154,6 +154,8 @@ TEST_F(SdlPlatformTest, TranslatesSdlEventsIntoTheGamesEvents) {
     const Uint32 up = SDL_CONTROLLERBUTTONUP;
     const SDL_GameControllerAxis across = SDL_CONTROLLER_AXIS_LEFTX;
     const SDL_GameControllerAxis along = SDL_CONTROLLER_AXIS_LEFTY;
+    const SDL_GameControllerAxis leftTrigger = SDL_CONTROLLER_AXIS_TRIGGERLEFT;
+    const SDL_GameControllerAxis rightTrigger = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
     auto motion = [](int x, int y) {
         SDL_Event e{};
         e.type = SDL_MOUSEMOTION;
@@ -251,11 +253,11 @@ TEST_F(SdlPlatformTest, TranslatesSdlEventsIntoTheGamesEvents) {
          true},
         {"left shoulder",
          padButton(down, SDL_CONTROLLER_BUTTON_LEFTSHOULDER),
-         {Message::KeyDown, VirtualKey::r, 0},
+         {Message::KeyDown, VirtualKey::b, 0},
          true},
         {"right shoulder released",
          padButton(up, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER),
-         {Message::KeyUp, VirtualKey::v, 0},
+         {Message::KeyUp, VirtualKey::n, 0},
          true},
         {"left stick pressed in, unused",
          padButton(down, SDL_CONTROLLER_BUTTON_LEFTSTICK),
@@ -281,6 +283,24 @@ TEST_F(SdlPlatformTest, TranslatesSdlEventsIntoTheGamesEvents) {
         {"stick back from up", stick(along, 100), {Message::KeyUp, VirtualKey::up, 0}, true},
         {"stick pushed down", stick(along, 32767), {Message::KeyDown, VirtualKey::down, 0}, true},
         {"stick back from down", stick(along, 7000), {Message::KeyUp, VirtualKey::down, 0}, true},
+        {"left trigger touched", stick(leftTrigger, 9000), {Message::Other, 0, 0}, true},
+        {"left trigger pulled past half way",
+         stick(leftTrigger, 17000),
+         {Message::KeyDown, VirtualKey::r, 0},
+         true},
+        {"left trigger easing, still pulled",
+         stick(leftTrigger, 9000),
+         {Message::Other, 0, 0},
+         true},
+        {"left trigger let go", stick(leftTrigger, 0), {Message::KeyUp, VirtualKey::r, 0}, true},
+        {"right trigger pulled in full",
+         stick(rightTrigger, 32767),
+         {Message::KeyDown, VirtualKey::v, 0},
+         true},
+        {"right trigger let go",
+         stick(rightTrigger, 7000),
+         {Message::KeyUp, VirtualKey::v, 0},
+         true},
         {"right stick, unused",
          stick(SDL_CONTROLLER_AXIS_RIGHTX, 32767),
          {Message::Other, 0, 0},
@@ -374,7 +394,7 @@ TEST_F(SdlPlatformTest, APadWithoutADeviceIsReadBySdlWhileItIsPluggedIn) {
 
 // Between two readings a stick can go from one side to the other: the first
 // side is let go and the other pushed. A pad pulled out lets go of what it
-// held, and of nothing another pad holds.
+// held, its buttons, stick and triggers, and of nothing another pad holds.
 TEST_F(SdlPlatformTest, AStickFlickedAcrossAndAPadPulledOutLetGoOfTheirKeys) {
     const auto push = [](SDL_Event e, SDL_JoystickID which) {
         if (e.type == SDL_CONTROLLERAXISMOTION) {
@@ -402,6 +422,10 @@ TEST_F(SdlPlatformTest, AStickFlickedAcrossAndAPadPulledOutLetGoOfTheirKeys) {
     push(button, 5);
     button.cbutton.button = SDL_CONTROLLER_BUTTON_Y;
     push(button, 6);
+    SDL_Event trigger = across;
+    trigger.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERLEFT;
+    trigger.caxis.value = 32767;
+    push(trigger, 5);
     push(removed, 5);
 
     std::vector<std::pair<Message, std::uint64_t>> keys;
@@ -414,8 +438,9 @@ TEST_F(SdlPlatformTest, AStickFlickedAcrossAndAPadPulledOutLetGoOfTheirKeys) {
     const std::vector<std::pair<Message, std::uint64_t>> expected = {
         {Message::KeyDown, VirtualKey::left},  {Message::KeyUp, VirtualKey::left},
         {Message::KeyDown, VirtualKey::right}, {Message::KeyDown, VirtualKey::space},
-        {Message::KeyDown, VirtualKey::w},     {Message::KeyUp, VirtualKey::right},
-        {Message::KeyUp, VirtualKey::space}};
+        {Message::KeyDown, VirtualKey::w},     {Message::KeyDown, VirtualKey::r},
+        {Message::KeyUp, VirtualKey::right},   {Message::KeyUp, VirtualKey::space},
+        {Message::KeyUp, VirtualKey::r}};
     EXPECT_EQ(keys, expected);
 }
 
