@@ -251,27 +251,49 @@ scenario_one_close_while_the_ball_rolls() {
   echo "$after pictures of the roll drawn after the close"
 }
 
+# pointer_at X Y: the pointer is at the game window's point X, Y.
+pointer_at() {
+  [ "$(xdotool getmouselocation --shell | sed -n 's/^[XY]=//p' | paste -sd ' ')" = \
+    "$((100 + $1)) $((100 + $2))" ]
+}
+
+# A flood of pointer moves, then a close: the game, which reads its input
+# at the pace of its frames, must be quick to end and keep its memory. The
+# moves are the server's to give once the pointer is at the last of them;
+# the close sent then comes after every one, and the game that has carried
+# it out (its window gone) has read them all: its memory is read until then,
+# the most of it kept, and the close's time taken to then (a sanitizer
+# build's leak check at the process's end, seconds on a loaded machine,
+# comes after).
 scenario_a_flood_of_pointer_moves_then_a_close() {
   start_game
   until_at_rest
-  local before after
-  rss() { awk '/VmRSS/ { print $2 }' "/proc/$pid/status"; }
+  local before after closed now tenths=0
+  rss() { awk '/VmRSS/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true; }
   before=$(rss)
   awk -v w="$window" 'BEGIN {
     for (i = 0; i < 20000; i++)
       printf "mousemove --window %s %d %d\n", w, 20 + i % 360, 20 + (i * 7) % 360
   }' | xdotool -
+  poll 300 pointer_at 219 333 || fail "the pointer did not reach the flood's last point"
   after=$(rss)
   "$send_close" "$window"
+  closed=$(date +%s%N)
+  while game_window && [ "$tenths" -le 300 ]; do
+    now=$(rss)
+    [ -z "$now" ] || [ "$now" -le "$after" ] || after=$now
+    sleep 0.05
+    tenths=$((($(date +%s%N) - closed) / 100000000))
+  done
   wait_for_end
   [ "$status" -eq 0 ] || fail "the close after the flood gave status $status"
-  [ "$waited" -le 20 ] || fail "the close after the flood took $waited tenths of a second"
+  [ "$tenths" -le 20 ] || fail "the close after the flood took $tenths tenths of a second"
   # AddressSanitizer holds freed memory back for a while, so its build's
   # resident memory says nothing about the game's.
   if [ -z "${ASAN_OPTIONS:-}" ]; then
     [ $((after - before)) -le 10240 ] || fail "resident memory grew from $before to $after kB"
   fi
-  echo "$waited tenths of a second after the close; resident $before -> $after kB"
+  echo "$tenths tenths of a second from the close to the window's end; resident $before -> $after kB"
 }
 
 sized_400() {
