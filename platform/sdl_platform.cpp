@@ -122,6 +122,14 @@ constexpr int largestDrawableSide = 8192;
 constexpr double baseDpi = 96;
 constexpr double largestDesktopScale = 4;
 
+// Where Linux makes its input devices.
+constexpr const char* inputDevicesFolder = "/dev/input";
+// After a change in that folder, the system (udev) announces the new device
+// to SDL a little later, once it has set it up: for this long the wait wakes
+// every step to let SDL look, milliseconds.
+constexpr std::uint64_t devicesSettleMilliseconds = 2000;
+constexpr int devicesSettleStep = 100;
+
 // Whether the environment variable is set to something.
 bool environmentNames(const char* name) {
     const char* value = std::getenv(name);
@@ -153,6 +161,8 @@ double desktopScaleOf(const std::string& resources) {
 }
 
 SdlPlatform::~SdlPlatform() {
+    // Before SDL stops: the watch's thread pushes into SDL's queue.
+    devices.stop();
     for (SDL_GameController* controller : controllers) {
         SDL_GameControllerClose(controller);
     }
@@ -210,14 +220,11 @@ bool SdlPlatform::registerWindowClass(const WindowClass& windowClass) {
                     "\"");
     }
     videoStarted = true;
-    // Gamepads are welcome, never needed: without SDL's controller support
-    // the game plays as before. Those already plugged in come as added
-    // devices, as later ones do.
-    controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    quitEventType = SDL_RegisterEvents(1);
+    quitEventType = SDL_RegisterEvents(2);
     if (quitEventType == static_cast<std::uint32_t>(-1)) {
         return fail(std::string("cannot register the quit event: ") + SDL_GetError());
     }
+    deviceNewsType = quitEventType + 1;
     SDL_StopTextInput();
     procedure = windowClass.procedure;
     procedureContext = windowClass.context;
@@ -375,6 +382,14 @@ void SdlPlatform::setFullscreen(bool fullscreen) {
     if (fullscreen && (before & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
         maximisedBeforeFullscreen = (before & SDL_WINDOW_MAXIMIZED) != 0;
     }
+    if (!fullscreen && (before & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        int width = 0;
+        int height = 0;
+        if (!windowSystemSize(width, height)) {
+            SDL_GetWindowSize(window, &width, &height);
+        }
+        fullscreenLeft = {width, height};
+    }
     // SDL gives the window back the size it had by itself, not maximised;
     // the window system's resize brings the Size event.
     if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
@@ -409,6 +424,13 @@ void SdlPlatform::noteWindowedSize() {
     if (!windowSystemSize(width, height)) {
         SDL_GetWindowSize(window, &width, &height);
     }
+    // Out of fullscreen, SDL tells of a new size before the window manager
+    // has given the window its own back: the fullscreen's size is not the
+    // player's either.
+    if (width == fullscreenLeft.width && height == fullscreenLeft.height) {
+        return;
+    }
+    fullscreenLeft = {};
     // A size the game gave the window itself (at the start, or put back
     // within the cap) is not the player's.
     if (width == sizeAskedFor.width && height == sizeAskedFor.height) {
@@ -446,9 +468,16 @@ std::string SdlPlatform::x11Resources() const {
 void SdlPlatform::openOrCloseController(const SDL_Event& sdlEvent) {
     if (sdlEvent.type == SDL_CONTROLLERDEVICEADDED) {
         // A device SDL cannot open as a gamepad is left alone.
-        if (SDL_GameController* controller = SDL_GameControllerOpen(sdlEvent.cdevice.which)) {
-            controllers.push_back(controller);
+        SDL_GameController* controller = SDL_GameControllerOpen(sdlEvent.cdevice.which);
+        if (controller == nullptr) {
+            return;
         }
+        controllers.push_back(controller);
+        const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+        const char* device = SDL_GameControllerPath(controller);
+        const bool watched = device != nullptr && devices.watchInput(device);
+        padDevices[id] = watched ? device : "";
+        choosePadReading();
         return;
     }
     for (auto it = controllers.begin(); it != controllers.end(); ++it) {
@@ -456,8 +485,37 @@ void SdlPlatform::openOrCloseController(const SDL_Event& sdlEvent) {
         if (joystick != nullptr && SDL_JoystickInstanceID(joystick) == sdlEvent.cdevice.which) {
             SDL_GameControllerClose(*it);
             controllers.erase(it);
-            return;
+            break;
         }
+    }
+    const auto pad = padDevices.find(sdlEvent.cdevice.which);
+    if (pad == padDevices.end()) {
+        return;
+    }
+    if (!pad->second.empty()) {
+        devices.forgetInput(pad->second);
+    }
+    padDevices.erase(pad);
+    choosePadReading();
+}
+
+// SDL polls for as long as the devices are not watched, or one open pad
+// cannot be.
+void SdlPlatform::choosePadReading() {
+    const bool unwatchedPad = std::any_of(padDevices.begin(), padDevices.end(),
+                                          [](const auto& open) { return open.second.empty(); });
+    sdlReadsPads = !devices.running() || unwatchedPad;
+    // Over whatever the environment says: the game reads its pads one way.
+    SDL_SetHintWithPriority(SDL_HINT_AUTO_UPDATE_JOYSTICKS, sdlReadsPads ? "1" : "0",
+                            SDL_HINT_OVERRIDE);
+}
+
+void SdlPlatform::takeDeviceNews(const SDL_Event& sdlEvent) {
+    const auto news = static_cast<DeviceNews>(sdlEvent.user.code);
+    // Taken before SDL looks, so that a change that comes meanwhile is told again.
+    devices.taken(news);
+    if (news == DeviceNews::FolderChanged) {
+        devicesSettleUntil = SDL_GetTicks64() + devicesSettleMilliseconds;
     }
 }
 
@@ -544,6 +602,11 @@ void SdlPlatform::releasePad(std::int32_t which) {
 // one event at a time costs the square of its size.
 void SdlPlatform::takeSdlEvents() {
     SDL_PumpEvents();
+    // What the pads sent, and pads come or gone, where SDL does not look by
+    // itself.
+    if (controllersStarted && !sdlReadsPads) {
+        SDL_GameControllerUpdate();
+    }
     constexpr int blockSize = 256;
     SDL_Event block[blockSize];
     int taken = blockSize;
@@ -561,18 +624,35 @@ bool SdlPlatform::peekEvent(Event& event) {
 }
 
 bool SdlPlatform::waitEvent(Event& event, int timeoutMilliseconds) {
-    if (peekEvent(event)) {
-        return true;
+    const std::uint64_t start = SDL_GetTicks64();
+    // Each turn takes what SDL has, which reads the pads where it must be
+    // asked to: news of the devices wakes the wait but is not an event.
+    while (!peekEvent(event)) {
+        const std::uint64_t now = SDL_GetTicks64();
+        int wait = timeoutMilliseconds;
+        if (timeoutMilliseconds >= 0) {
+            const std::uint64_t waited = now - start;
+            if (waited >= static_cast<std::uint64_t>(timeoutMilliseconds)) {
+                return false;
+            }
+            wait = timeoutMilliseconds - static_cast<int>(waited);
+        }
+        if (now < devicesSettleUntil) {
+            wait = wait < 0 ? devicesSettleStep : std::min(wait, devicesSettleStep);
+        }
+        SDL_Event sdlEvent;
+        if (SDL_WaitEventTimeout(&sdlEvent, wait) != 0) {
+            enqueue(sdlEvent);
+        }
     }
-    SDL_Event sdlEvent;
-    if (SDL_WaitEventTimeout(&sdlEvent, timeoutMilliseconds) != 0) {
-        enqueue(sdlEvent);
-        return peekEvent(event);
-    }
-    return false;
+    return true;
 }
 
 void SdlPlatform::enqueue(const SDL_Event& sdlEvent) {
+    if (sdlEvent.type == deviceNewsType && deviceNewsType != 0) {
+        takeDeviceNews(sdlEvent);
+        return;
+    }
     if (sdlEvent.type == SDL_WINDOWEVENT && sdlEvent.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         if (!keepWithinLargestSize()) {
             noteWindowedSize();
@@ -763,12 +843,39 @@ void SdlPlatform::swapBuffers(DeviceContext surface) {
     auto* sdlWindow = static_cast<SDL_Window*>(surface);
     if (!subBufferCopy.found() || liveContext == nullptr) {
         SDL_GL_SwapWindow(sdlWindow);
+    } else {
+        int width = 0;
+        int height = 0;
+        SDL_GL_GetDrawableSize(sdlWindow, &width, &height);
+        copyOrSwap(sdlWindow, PixelBox{0, 0, width, height}, true);
+    }
+    startControllers();
+}
+
+// Gamepads are welcome, never needed: without SDL's controller support the
+// game plays as before. SDL's look for them (some milliseconds) comes once
+// the first frame is on screen; those already plugged in come as added
+// devices, as later ones do.
+void SdlPlatform::startControllers() {
+    if (controllersTried) {
         return;
     }
-    int width = 0;
-    int height = 0;
-    SDL_GL_GetDrawableSize(sdlWindow, &width, &height);
-    copyOrSwap(sdlWindow, PixelBox{0, 0, width, height}, true);
+    controllersTried = true;
+    controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    // SDL left to itself wakes its wait every 3 s to look for new pads, and
+    // polls its queue every 1 ms while one is plugged in. Where the devices'
+    // folder can be watched, the watch wakes the wait instead, and SDL reads
+    // the pads only when asked; elsewhere it goes on as it would.
+    if (controllersStarted) {
+        const std::uint32_t newsType = deviceNewsType;
+        devices.start(inputDevicesFolder, [newsType](DeviceNews news) {
+            SDL_Event told{};
+            told.type = newsType;
+            told.user.code = static_cast<Sint32>(news);
+            SDL_PushEvent(&told);
+        });
+        choosePadReading();
+    }
 }
 
 bool SdlPlatform::presentsBoxes() {

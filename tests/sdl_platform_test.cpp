@@ -91,6 +91,15 @@ protected:
     std::vector<Event> atCreation;
 };
 
+// SDL's look for gamepads waits for the first frame on screen, and comes once.
+TEST_F(SdlPlatformTest, GamepadsAreLookedForOnceTheFirstFrameIsPresented) {
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    platform.swapBuffers(platform.deviceContext());
+    EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    platform.swapBuffers(platform.deviceContext());
+    EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+}
+
 TEST_F(SdlPlatformTest, CreationMakesTheContextCurrentAndDeliversCreateThenSize) {
     ASSERT_EQ(atCreation.size(), 2u);
     EXPECT_EQ(deliveredContexts, (std::vector<void*>(2, &delivered)));
@@ -243,7 +252,10 @@ TEST_F(SdlPlatformTest, TranslatesSdlEventsIntoTheGamesEvents) {
          padButton(down, SDL_CONTROLLER_BUTTON_DPAD_DOWN),
          {Message::KeyDown, VirtualKey::down, 0},
          true},
-        {"gamepad X", padButton(down, SDL_CONTROLLER_BUTTON_X), {Message::KeyDown, VirtualKey::p, 0}, true},
+        {"gamepad X",
+         padButton(down, SDL_CONTROLLER_BUTTON_X),
+         {Message::KeyDown, VirtualKey::p, 0},
+         true},
         {"gamepad B released",
          padButton(up, SDL_CONTROLLER_BUTTON_B),
          {Message::KeyUp, VirtualKey::m, 0},
@@ -348,6 +360,47 @@ TEST_F(SdlPlatformTest, TranslatesSdlEventsIntoTheGamesEvents) {
         EXPECT_EQ(event.wParam, c.expected.wParam);
         EXPECT_EQ(event.lParam, c.expected.lParam);
     }
+}
+
+// A pad that no device of the system stands for (SDL's virtual pad) cannot be
+// watched: SDL reads it by polling while it is plugged in, and stops once it
+// is pulled out, so that the wait at rest sleeps again.
+TEST_F(SdlPlatformTest, APadWithoutADeviceIsReadBySdlWhileItIsPluggedIn) {
+    // Pads are looked for once the first frame is on screen.
+    platform.swapBuffers(platform.deviceContext());
+    EXPECT_FALSE(SDL_GetHintBoolean(SDL_HINT_AUTO_UPDATE_JOYSTICKS, SDL_TRUE));
+    // The offscreen window never has the keyboard's focus, without which SDL
+    // drops a pad's presses.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+    // Waits past the pad's other news (plugged in, its sticks at rest) for
+    // the key; false when it does not come.
+    auto keyComes = [this](Message message, std::uint64_t key) {
+        Event event{};
+        while (platform.waitEvent(event, longWait)) {
+            if (event.message == message && event.wParam == key) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // The pad plugged in, which the platform opens.
+    Event event{};
+    ASSERT_TRUE(platform.waitEvent(event, longWait));
+    SDL_Joystick* const pad = SDL_JoystickFromInstanceID(id);
+    ASSERT_NE(pad, nullptr) << "the platform did not open the pad";
+    EXPECT_TRUE(SDL_GetHintBoolean(SDL_HINT_AUTO_UPDATE_JOYSTICKS, SDL_FALSE));
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED), 0)
+        << SDL_GetError();
+    EXPECT_TRUE(keyComes(Message::KeyDown, VirtualKey::space));
+    ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+    // Pulled out with A held: A is let go.
+    EXPECT_TRUE(keyComes(Message::KeyUp, VirtualKey::space));
+    drain();
+    EXPECT_FALSE(SDL_GetHintBoolean(SDL_HINT_AUTO_UPDATE_JOYSTICKS, SDL_TRUE));
+    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
 }
 
 // Between two readings a stick can go from one side to the other: the first
