@@ -400,8 +400,8 @@ int helpTextSize(int size, int width, int height) {
         // then a step at a time for the rounding of the glyphs.
         const double scale = std::min(static_cast<double>(width) / boxWidth,
                                       static_cast<double>(height) / boxHeight);
-        fitted = std::max(smallestHelpTextSize,
-                          std::min(fitted - 1, static_cast<int>(fitted * scale)));
+        fitted =
+            std::max(smallestHelpTextSize, std::min(fitted - 1, static_cast<int>(fitted * scale)));
     }
     fit = {width, height, size, fitted};
     return fitted;
