@@ -411,7 +411,7 @@ bool under(const TextBox& box, const ScreenPoint& point) {
 
 // Every text up at once, the scorecard, the preview's words, a notice and the
 // hint, over the views of a round: none covers the cup, the flag's top, the
-// ball or the ring where the next stroke ends, in the smallest window, a
+// ball or the ring where the next stroke ends, in the window at its first size, a
 // wide one and a full screen.
 TEST_F(OverlayTest, TextKeepsOffTheCupTheBallAndTheRing) {
     const std::array<int, 2> windows[] = {{400, 400}, {1000, 740}, {1920, 1080}};
