@@ -163,6 +163,7 @@ double desktopScaleOf(const std::string& resources) {
 SdlPlatform::~SdlPlatform() {
     // Before SDL stops: the watch's thread pushes into SDL's queue.
     devices.stop();
+    SDL_ResetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS);
     for (SDL_GameController* controller : controllers) {
         SDL_GameControllerClose(controller);
     }
@@ -239,7 +240,7 @@ bool SdlPlatform::registerWindowClass(const WindowClass& windowClass) {
             SDL_Event told{};
             told.type = newsType;
             told.user.code = static_cast<Sint32>(news);
-            SDL_PushEvent(&told);
+            return SDL_PushEvent(&told) == 1;
         });
         choosePadReading();
     }
