@@ -401,6 +401,14 @@ void SdlPlatform::setFullscreen(bool fullscreen) {
     if (fullscreen && (before & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
         maximisedBeforeFullscreen = (before & SDL_WINDOW_MAXIMIZED) != 0;
     }
+    if (!fullscreen && (before & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        int width = 0;
+        int height = 0;
+        if (!windowSystemSize(width, height)) {
+            SDL_GetWindowSize(window, &width, &height);
+        }
+        fullscreenLeft = {width, height};
+    }
     // SDL gives the window back the size it had by itself, not maximised;
     // the window system's resize brings the Size event.
     if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
@@ -435,6 +443,13 @@ void SdlPlatform::noteWindowedSize() {
     if (!windowSystemSize(width, height)) {
         SDL_GetWindowSize(window, &width, &height);
     }
+    // Out of fullscreen, SDL tells of a new size before the window manager
+    // has given the window its own back: the fullscreen's size is not the
+    // player's either.
+    if (width == fullscreenLeft.width && height == fullscreenLeft.height) {
+        return;
+    }
+    fullscreenLeft = {};
     // A size the game gave the window itself (at the start, or put back
     // within the cap) is not the player's.
     if (width == sizeAskedFor.width && height == sizeAskedFor.height) {

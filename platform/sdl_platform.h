@@ -171,12 +171,16 @@ private:
     WindowSize sizeAskedFor;
     // The size the game was last told, as a Size event's packed parameter.
     std::uint32_t sizeGiven = 0;
+    // The window system's size of the window when the game last left
+    // fullscreen, until the window has another.
+    WindowSize fullscreenLeft;
     // The window manager had the window maximised when it went fullscreen.
     bool maximisedBeforeFullscreen = false;
     // Window units per logical unit: the desktop's scale where SDL leaves it
     // to the program (X11), 1 where SDL scales (the drawable then has more
     // pixels than the window has units).
     double windowScale = 1;
+    bool controllersTried = false;  // at the first frame presented
     bool controllersStarted = false;
     // Wakes the wait for news of the input devices: SDL is then asked to
     // read the pads at each take of its events.
