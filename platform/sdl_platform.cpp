@@ -493,6 +493,9 @@ void SdlPlatform::openOrCloseController(const SDL_Event& sdlEvent) {
         }
         controllers.push_back(controller);
         const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+        // Opened after SDL's own reader: the kernel hands each report to a
+        // device's readers in the order they opened it, so SDL has it by the
+        // time the watch wakes.
         const char* device = SDL_GameControllerPath(controller);
         const bool watched = device != nullptr && devices.watchInput(device);
         padDevices[id] = watched ? device : "";
