@@ -91,6 +91,15 @@ protected:
     std::vector<Event> atCreation;
 };
 
+// SDL's look for gamepads waits for the first frame on screen, and comes once.
+TEST_F(SdlPlatformTest, GamepadsAreLookedForOnceTheFirstFrameIsPresented) {
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    platform.swapBuffers(platform.deviceContext());
+    EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    platform.swapBuffers(platform.deviceContext());
+    EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+}
+
 TEST_F(SdlPlatformTest, CreationMakesTheContextCurrentAndDeliversCreateThenSize) {
     ASSERT_EQ(atCreation.size(), 2u);
     EXPECT_EQ(deliveredContexts, (std::vector<void*>(2, &delivered)));
@@ -357,6 +366,8 @@ TEST_F(SdlPlatformTest, TranslatesSdlEventsIntoTheGamesEvents) {
 // watched: SDL reads it by polling while it is plugged in, and stops once it
 // is pulled out, so that the wait at rest sleeps again.
 TEST_F(SdlPlatformTest, APadWithoutADeviceIsReadBySdlWhileItIsPluggedIn) {
+    // Pads are looked for once the first frame is on screen.
+    platform.swapBuffers(platform.deviceContext());
     EXPECT_FALSE(SDL_GetHintBoolean(SDL_HINT_AUTO_UPDATE_JOYSTICKS, SDL_TRUE));
     // The offscreen window never has the keyboard's focus, without which SDL
     // drops a pad's presses.
