@@ -876,7 +876,12 @@ void SdlPlatform::startControllers() {
             SDL_Event told{};
             told.type = newsType;
             told.user.code = static_cast<Sint32>(news);
-            return SDL_PushEvent(&told) == 1;
+            if (SDL_PushEvent(&told) == 1) {
+                return true;
+            }
+            // The error text SDL keeps for this thread, which it did not make.
+            SDL_TLSCleanup();
+            return false;
         });
         choosePadReading();
     }

@@ -89,7 +89,12 @@ void SdlSoundPlayer::open() {
         return;
     }
     if (opensInBackground) {
-        opening = std::async(std::launch::async, [this] { openAndLoad(); });
+        opening = std::async(std::launch::async, [this] {
+            openAndLoad();
+            // SDL keeps its error text for each thread and frees it only
+            // for threads it made itself.
+            SDL_TLSCleanup();
+        });
     } else {
         openAndLoad();
     }
