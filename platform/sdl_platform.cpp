@@ -552,9 +552,7 @@ void SdlPlatform::moveAxis(const SDL_ControllerAxisEvent& axis) {
             way = &Pad::rightTrigger;
             higher = VirtualKey::v;
             break;
-        default:
-            queue.push(Event{Message::Other, 0, 0});
-            return;
+        default: queue.push(Event{Message::Other, 0, 0}); return;
     }
     Pad& pad = pads[axis.which];
     int& pushed = pad.*way;

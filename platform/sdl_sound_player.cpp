@@ -91,8 +91,8 @@ void SdlSoundPlayer::open() {
     if (opensInBackground) {
         opening = std::async(std::launch::async, [this] {
             openAndLoad();
-            // SDL keeps its error text for each thread and frees it only
-            // for threads it made itself.
+            // SDL keeps a thread's error text until the thread says it is
+            // done; only threads that SDL starts itself do that on their own.
             SDL_TLSCleanup();
         });
     } else {
