@@ -163,6 +163,7 @@ double desktopScaleOf(const std::string& resources) {
 SdlPlatform::~SdlPlatform() {
     // Before SDL stops: the watch's thread pushes into SDL's queue.
     devices.stop();
+    SDL_ResetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS);
     for (SDL_GameController* controller : controllers) {
         SDL_GameControllerClose(controller);
     }
@@ -474,6 +475,9 @@ void SdlPlatform::openOrCloseController(const SDL_Event& sdlEvent) {
         }
         controllers.push_back(controller);
         const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+        // Opened after SDL's own reader: the kernel hands each report to a
+        // device's readers in the order they opened it, so SDL has it by the
+        // time the watch wakes.
         const char* device = SDL_GameControllerPath(controller);
         const bool watched = device != nullptr && devices.watchInput(device);
         padDevices[id] = watched ? device : "";
@@ -870,7 +874,12 @@ void SdlPlatform::startControllers() {
             SDL_Event told{};
             told.type = newsType;
             told.user.code = static_cast<Sint32>(news);
-            SDL_PushEvent(&told);
+            if (SDL_PushEvent(&told) == 1) {
+                return true;
+            }
+            // The error text SDL keeps for this thread, which it did not make.
+            SDL_TLSCleanup();
+            return false;
         });
         choosePadReading();
     }
