@@ -540,9 +540,8 @@ void SdlPlatform::takeSdlEvents() {
 }
 
 // SDL's queue has what was queued before the platform took or waited (the
-// posted quit), the joystick's own events and what other threads sent, then
-// the held events come; each event pushed while one is taken (opening a
-// gamepad) comes after it.
+// posted quit), the joystick's own events and what other threads sent; the
+// held events come after them.
 void SdlPlatform::takeHeldEvents() {
     constexpr int blockSize = 256;
     SDL_Event block[blockSize];
@@ -553,12 +552,10 @@ void SdlPlatform::takeHeldEvents() {
             enqueue(block[i]);
         }
     }
-    while (!heldEvents.empty()) {
-        std::vector<SDL_Event> events;
-        events.swap(heldEvents);
-        for (const SDL_Event& sdlEvent : events) {
-            enqueue(sdlEvent);
-        }
+    std::vector<SDL_Event> events;
+    events.swap(heldEvents);
+    for (const SDL_Event& sdlEvent : events) {
+        enqueue(sdlEvent);
     }
 }
 

@@ -1,11 +1,15 @@
 #include "platform/sdl_platform.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <new>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <GL/gl.h>
@@ -564,6 +568,9 @@ TEST_F(SdlPlatformTest, ATerminationSignalIsOneCloseAndChangesNothingOnceTheQuit
     ASSERT_EQ(std::raise(SIGTERM), 0);
     ASSERT_EQ(std::raise(SIGINT), 0);
     SUCCEED() << "still running";
+    // The next platform of this process takes the signals again.
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
 }
 
 TEST_F(SdlPlatformTest, AWaitTakesWhatIsPendingOrEndsEmptyAtItsTimeout) {
@@ -591,6 +598,39 @@ TEST_F(SdlPlatformTest, AWaitTakesWhatIsPendingOrEndsEmptyAtItsTimeout) {
     ASSERT_TRUE(platform.waitEvent(event, longWait));
     EXPECT_EQ(event.message, Message::KeyDown);
     EXPECT_FALSE(platform.waitEvent(event, 10));
+}
+
+// What SDL reads while the platform waits in it is held, not left in SDL's
+// queue, where alone SDL's wait looks: the wait ends with it all the same.
+// A termination signal becomes SDL's quit in the wait's reading.
+TEST_F(SdlPlatformTest, AWaitWithoutEndEndsWithWhatSdlReadsMeanwhile) {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool waitEnded = false;
+    bool wokenByTheTest = false;
+    std::thread signaller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::raise(SIGTERM);
+        // Only a wait that missed the quit is still there long after.
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!ended.wait_for(lock, std::chrono::seconds(30), [&] { return waitEnded; })) {
+            wokenByTheTest = true;
+            SDL_Event wake{};
+            wake.type = SDL_USEREVENT;
+            SDL_PushEvent(&wake);
+        }
+    });
+    Event event{};
+    const bool taken = platform.waitEvent(event, -1);
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        waitEnded = true;
+    }
+    ended.notify_one();
+    signaller.join();
+    EXPECT_FALSE(wokenByTheTest) << "the wait did not end with the quit it read";
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(event.message, Message::CloseRequest);
 }
 
 TEST_F(SdlPlatformTest, TheCounterAdvancesAndSleepsLastAboutAsAskedFor) {
