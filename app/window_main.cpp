@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     SdlPlatform platform;
     TtfTextRenderer text("sans-serif", TtfTextRenderer::inBackground);
     useTextRenderer(&text);
-    SdlSoundPlayer sound(soundNames());
+    SdlSoundPlayer sound(soundNames(), SdlSoundPlayer::inBackground);
     useSoundPlayer(&sound);
     GolfGame game;
     return runShell(platform, game);

@@ -14,6 +14,7 @@
 #include "game/player_input.h"
 #include "game/process_state.h"
 #include "game/scorecard.h"
+#include "game/settings.h"
 #include "game/stroke_preview.h"
 #include "physics/ball.h"
 #include "platform/ttf_text_renderer.h"
@@ -278,6 +279,56 @@ TEST_F(OverlayTest, F1OrHShowsTheHelpUntilPressedAgain) {
         EXPECT_FALSE(overlayPicture(0, &preview).preview.empty());
         runFrame(*scene);
         EXPECT_EQ(whitePixels(20, centre - 60, surfaceSize - 40, 120), before);
+    }
+}
+
+// The help, over the scorecard, fits every window the game keeps: at the
+// default size and larger in the other text's size, in a smaller one as
+// large as fits.
+TEST_F(OverlayTest, TheHelpFitsTheWindowFromTheSmallestSizeUp) {
+    OverlayPicture picture;
+    picture.scorecard = scorecardLines();
+    picture.help = true;
+    const auto helpBox = [&](int wide, int high) {
+        glViewport(0, 0, wide, high);
+        const std::vector<TextBox> boxes = overlayBoxes(picture);
+        EXPECT_EQ(boxes.size(), 2u) << "the scorecard, then the help over it";
+        return boxes.back();
+    };
+    // The help at a width with room to spare for its height: at the other
+    // text's size unless the width shrinks it.
+    const auto unshrunk = [&](int side) { return helpBox(side, 4000); };
+    const TextBox atDefault = helpBox(400, 400);
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        bool shrunk;
+    };
+    const Case cases[] = {
+        {"the smallest kept size", smallestKeptSide, smallestKeptSide, true},
+        {"the smallest width, tall", smallestKeptSide, 600, true},
+        {"the smallest height, wide", 600, smallestKeptSide, true},
+        {"the default size", 400, 400, false},
+        {"a full screen", 1920, 1080, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextBox help = helpBox(c.width, c.height);
+        EXPECT_GE(help.left, 0);
+        EXPECT_GE(help.top, 0);
+        EXPECT_LE(help.left + help.width, c.width);
+        EXPECT_LE(help.top + help.height, c.height);
+        if (c.shrunk) {
+            EXPECT_LT(help.height, atDefault.height);
+            // As large as fits, to a step of the text's size, which at these
+            // sizes is about an eighth of it.
+            EXPECT_GT(std::max(help.width * 100 / c.width, help.height * 100 / c.height), 75);
+        } else {
+            const TextBox full = unshrunk(std::min(c.width, c.height));
+            EXPECT_EQ(help.width, full.width);
+            EXPECT_EQ(help.height, full.height);
+        }
     }
 }
 
