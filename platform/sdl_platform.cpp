@@ -237,24 +237,6 @@ bool SdlPlatform::registerWindowClass(const WindowClass& windowClass) {
     gameThread = SDL_ThreadID();
     SDL_SetEventFilter(holdEvent, this);
     filterSet = true;
-    // Gamepads are welcome, never needed: without SDL's controller support
-    // the game plays as before. Those already plugged in come as added
-    // devices, as later ones do.
-    controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    // SDL left to itself wakes its wait every 3 s to look for new pads, and
-    // polls its queue every 1 ms while one is plugged in. Where the devices'
-    // folder can be watched, the watch wakes the wait instead, and SDL reads
-    // the pads only when asked; elsewhere it goes on as it would.
-    if (controllersStarted) {
-        const std::uint32_t newsType = deviceNewsType;
-        devices.start(inputDevicesFolder, [newsType](DeviceNews news) {
-            SDL_Event told{};
-            told.type = newsType;
-            told.user.code = static_cast<Sint32>(news);
-            SDL_PushEvent(&told);
-        });
-        choosePadReading();
-    }
     SDL_StopTextInput();
     procedure = windowClass.procedure;
     procedureContext = windowClass.context;
@@ -578,9 +560,7 @@ void SdlPlatform::moveAxis(const SDL_ControllerAxisEvent& axis) {
             way = &Pad::rightTrigger;
             higher = VirtualKey::v;
             break;
-        default:
-            queue.push(Event{Message::Other, 0, 0});
-            return;
+        default: queue.push(Event{Message::Other, 0, 0}); return;
     }
     Pad& pad = pads[axis.which];
     int& pushed = pad.*way;
@@ -918,12 +898,39 @@ void SdlPlatform::swapBuffers(DeviceContext surface) {
     auto* sdlWindow = static_cast<SDL_Window*>(surface);
     if (!subBufferCopy.found() || liveContext == nullptr) {
         SDL_GL_SwapWindow(sdlWindow);
+    } else {
+        int width = 0;
+        int height = 0;
+        SDL_GL_GetDrawableSize(sdlWindow, &width, &height);
+        copyOrSwap(sdlWindow, PixelBox{0, 0, width, height}, true);
+    }
+    startControllers();
+}
+
+// Gamepads are welcome, never needed: without SDL's controller support the
+// game plays as before. SDL's look for them (some milliseconds) comes once
+// the first frame is on screen; those already plugged in come as added
+// devices, as later ones do.
+void SdlPlatform::startControllers() {
+    if (controllersTried) {
         return;
     }
-    int width = 0;
-    int height = 0;
-    SDL_GL_GetDrawableSize(sdlWindow, &width, &height);
-    copyOrSwap(sdlWindow, PixelBox{0, 0, width, height}, true);
+    controllersTried = true;
+    controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    // SDL left to itself wakes its wait every 3 s to look for new pads, and
+    // polls its queue every 1 ms while one is plugged in. Where the devices'
+    // folder can be watched, the watch wakes the wait instead, and SDL reads
+    // the pads only when asked; elsewhere it goes on as it would.
+    if (controllersStarted) {
+        const std::uint32_t newsType = deviceNewsType;
+        devices.start(inputDevicesFolder, [newsType](DeviceNews news) {
+            SDL_Event told{};
+            told.type = newsType;
+            told.user.code = static_cast<Sint32>(news);
+            SDL_PushEvent(&told);
+        });
+        choosePadReading();
+    }
 }
 
 bool SdlPlatform::presentsBoxes() {

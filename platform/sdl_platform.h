@@ -131,6 +131,8 @@ private:
     void enqueue(const SDL_Event& sdlEvent);
     void noteWindowedSize();
     std::string x11Resources() const;
+    // SDL's gamepads and the watch of their devices, once.
+    void startControllers();
     // A gamepad plugged in is opened, one pulled out closed; an open one is
     // watched for input where its device can be, or else read by SDL's
     // own polling.

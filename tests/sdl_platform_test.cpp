@@ -95,6 +95,15 @@ protected:
     std::vector<Event> atCreation;
 };
 
+// SDL's look for gamepads waits for the first frame on screen, and comes once.
+TEST_F(SdlPlatformTest, GamepadsAreLookedForOnceTheFirstFrameIsPresented) {
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    platform.swapBuffers(platform.deviceContext());
+    EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    platform.swapBuffers(platform.deviceContext());
+    EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+}
+
 TEST_F(SdlPlatformTest, CreationMakesTheContextCurrentAndDeliversCreateThenSize) {
     ASSERT_EQ(atCreation.size(), 2u);
     EXPECT_EQ(deliveredContexts, (std::vector<void*>(2, &delivered)));
@@ -361,6 +370,8 @@ TEST_F(SdlPlatformTest, TranslatesSdlEventsIntoTheGamesEvents) {
 // watched: SDL reads it by polling while it is plugged in, and stops once it
 // is pulled out, so that the wait at rest sleeps again.
 TEST_F(SdlPlatformTest, APadWithoutADeviceIsReadBySdlWhileItIsPluggedIn) {
+    // Pads are looked for once the first frame is on screen.
+    platform.swapBuffers(platform.deviceContext());
     EXPECT_FALSE(SDL_GetHintBoolean(SDL_HINT_AUTO_UPDATE_JOYSTICKS, SDL_TRUE));
     // The offscreen window never has the keyboard's focus, without which SDL
     // drops a pad's presses.
@@ -473,8 +484,10 @@ int bringBacklog(void* brought, SDL_Event* event) {
 // the close request behind them, nor a gamepad, which SDL makes of the
 // joystick's events only as they reach its queue.
 TEST_F(SdlPlatformTest, AReadingOfMoreEventsThanSdlsQueueHoldsLosesNone) {
-    // The offscreen window never has the keyboard, and SDL reads no pad for
-    // a program without it unless told to.
+    // Pads are looked for once the first frame is on screen. The offscreen
+    // window never has the keyboard, and SDL reads no pad for a program
+    // without it unless told to.
+    platform.swapBuffers(platform.deviceContext());
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
     ASSERT_GE(device, 0) << SDL_GetError();
