@@ -5,8 +5,8 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdlib>
-#include <new>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <string>
 #include <thread>
