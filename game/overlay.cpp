@@ -400,15 +400,16 @@ int helpTextSize(int size, int width, int height) {
         // then a step at a time for the rounding of the glyphs.
         const double scale = std::min(static_cast<double>(width) / boxWidth,
                                       static_cast<double>(height) / boxHeight);
-        fitted = std::max(smallestHelpTextSize,
-                          std::min(fitted - 1, static_cast<int>(fitted * scale)));
+        fitted =
+            std::max(smallestHelpTextSize, std::min(fitted - 1, static_cast<int>(fitted * scale)));
     }
     fit = {width, height, size, fitted};
     return fitted;
 }
 
 // Where each box of the picture goes in a viewport of this size, in the
-// order they are drawn: the help last but for the hint, over the rest.
+// order they are drawn: the help last, over the rest, but for a replay's
+// banner, which says how to stop it.
 std::vector<PlacedBox> layOut(const OverlayPicture& picture, int width, int height) {
     const int size = textSize(width, height);
     const int margin = size / 2;
@@ -492,7 +493,8 @@ std::vector<PlacedBox> layOut(const OverlayPicture& picture, int width, int heig
         for (std::size_t line = 0; line < helpLineCount; ++line) {
             help.lines.push_back(&label(helpSlot + line, helpLines[line], helpSize));
         }
-        placed.insert(placed.begin() + static_cast<std::ptrdiff_t>(hintAt),
+        const std::size_t helpAt = picture.replay ? hintAt : placed.size();
+        placed.insert(placed.begin() + static_cast<std::ptrdiff_t>(helpAt),
                       {help,
                        {(width - help.width()) / 2, (height - help.height()) / 2, help.width(),
                         help.height(), false}});

@@ -177,6 +177,7 @@ SdlPlatform::SdlPlatform() {
 SdlPlatform::~SdlPlatform() {
     // Before SDL stops: the watch's thread pushes into SDL's queue.
     devices.stop();
+    SDL_ResetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS);
     for (SDL_GameController* controller : controllers) {
         SDL_GameControllerClose(controller);
     }
@@ -480,6 +481,9 @@ void SdlPlatform::openOrCloseController(const SDL_Event& sdlEvent) {
         }
         controllers.push_back(controller);
         const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+        // Opened after SDL's own reader: the kernel hands each report to a
+        // device's readers in the order they opened it, so SDL has it by the
+        // time the watch wakes.
         const char* device = SDL_GameControllerPath(controller);
         const bool watched = device != nullptr && devices.watchInput(device);
         padDevices[id] = watched ? device : "";
@@ -554,9 +558,7 @@ void SdlPlatform::moveAxis(const SDL_ControllerAxisEvent& axis) {
             way = &Pad::rightTrigger;
             higher = VirtualKey::v;
             break;
-        default:
-            queue.push(Event{Message::Other, 0, 0});
-            return;
+        default: queue.push(Event{Message::Other, 0, 0}); return;
     }
     Pad& pad = pads[axis.which];
     int& pushed = pad.*way;
@@ -878,7 +880,12 @@ void SdlPlatform::startControllers() {
             SDL_Event told{};
             told.type = newsType;
             told.user.code = static_cast<Sint32>(news);
-            SDL_PushEvent(&told);
+            if (SDL_PushEvent(&told) == 1) {
+                return true;
+            }
+            // The error text SDL keeps for this thread, which it did not make.
+            SDL_TLSCleanup();
+            return false;
         });
         choosePadReading();
     }

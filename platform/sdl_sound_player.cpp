@@ -89,7 +89,12 @@ void SdlSoundPlayer::open() {
         return;
     }
     if (opensInBackground) {
-        opening = std::async(std::launch::async, [this] { openAndLoad(); });
+        opening = std::async(std::launch::async, [this] {
+            openAndLoad();
+            // SDL keeps a thread's error text until the thread says it is
+            // done; only threads that SDL starts itself do that on their own.
+            SDL_TLSCleanup();
+        });
     } else {
         openAndLoad();
     }

@@ -64,7 +64,7 @@ private:
     static void mix(void* player, std::uint8_t* buffer, int length);
 
     std::vector<std::string> wanted;  // the names given
-    bool opensInBackground = false;  // open starts the opening's own thread
+    bool opensInBackground = false;   // open starts the opening's own thread
 
     std::uint32_t device = 0;  // SDL's device, 0 while none is open
     bool resting = false;      // closed by rest, to be opened again

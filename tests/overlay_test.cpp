@@ -330,6 +330,18 @@ TEST_F(OverlayTest, TheHelpFitsTheWindowFromTheSmallestSizeUp) {
             EXPECT_EQ(help.height, full.height);
         }
     }
+
+    // Drawn over the hole's name, which it would hide the top of, but under a
+    // replay's banner, which says how to stop it.
+    const TextBox smallest = helpBox(smallestKeptSide, smallestKeptSide);
+    picture.holeName = "The First Hole";
+    for (const bool replay : {false, true}) {
+        SCOPED_TRACE(replay ? "a replay's banner" : "the hole's name");
+        picture.replay = replay;
+        const std::vector<TextBox> boxes = overlayBoxes(picture);
+        ASSERT_EQ(boxes.size(), 3u);
+        EXPECT_EQ(boxes[replay ? 1 : 2].height, smallest.height);
+    }
 }
 
 // The frame that finds the ball on the cup shows the result above it, with
@@ -399,7 +411,7 @@ bool under(const TextBox& box, const ScreenPoint& point) {
 
 // Every text up at once, the scorecard, the preview's words, a notice and the
 // hint, over the views of a round: none covers the cup, the flag's top, the
-// ball or the ring where the next stroke ends, in the smallest window, a
+// ball or the ring where the next stroke ends, in the window at its first size, a
 // wide one and a full screen.
 TEST_F(OverlayTest, TextKeepsOffTheCupTheBallAndTheRing) {
     const std::array<int, 2> windows[] = {{400, 400}, {1000, 740}, {1920, 1080}};
