@@ -26,7 +26,9 @@ union SDL_Event;
 // unless the user asked for one with SDL_VIDEODRIVER.
 class SdlPlatform : public Platform {
 public:
-    SdlPlatform() = default;
+    // Sets the renderer's and the window class's environment, where the
+    // user has not: to be made before the program starts any thread.
+    SdlPlatform();
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
     // Deletes a context that is still there, destroys the window, stops SDL.
