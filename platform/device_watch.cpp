@@ -196,8 +196,9 @@ void DeviceWatch::drainInput(int fd, unsigned int events) {
 }
 
 void DeviceWatch::tell(DeviceNews news) {
-    if (!told[static_cast<std::size_t>(news)].exchange(true)) {
-        notify(news);
+    std::atomic<bool>& kind = told[static_cast<std::size_t>(news)];
+    if (!kind.exchange(true) && !notify(news)) {
+        kind = false;
     }
 }
 

@@ -24,10 +24,11 @@ enum class DeviceNews {
 // there yet (the system makes it with its first device) is waited for in its
 // parent. Each news is a call of notify from the watch's thread; after one,
 // no other of its kind comes until the receiver says it took it (taken), so
-// that a flood of input is one wake.
+// that a flood of input is one wake. Notify answers false where it could not
+// pass the news on: the next one of its kind is told again.
 class DeviceWatch {
 public:
-    using Notify = std::function<void(DeviceNews)>;
+    using Notify = std::function<bool(DeviceNews)>;
 
     DeviceWatch() = default;
     DeviceWatch(const DeviceWatch&) = delete;

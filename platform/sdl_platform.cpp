@@ -160,11 +160,24 @@ double desktopScaleOf(const std::string& resources) {
     return std::clamp(quarters, 1.0, largestDesktopScale);
 }
 
-SdlPlatform::SdlPlatform() = default;
+// The environment is changed here, before the program starts a thread: a
+// change made while another thread reads it (fontconfig does, as the font is
+// found in the background) can pull the memory from under that thread.
+SdlPlatform::SdlPlatform() {
+    // Mesa's software renderer starts a thread per core. For this game, even
+    // with the window near full screen, drawing on the game's own thread costs
+    // the least processor time and still keeps well inside the frame.
+    setenv("LP_NUM_THREADS", "0", 0);
+    // The window's class is the command's name, by which desktops match the
+    // window to the desktop entry, not the name of the program that draws it.
+    setenv("SDL_VIDEO_X11_WMCLASS", "quindle-golf", 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "quindle-golf", 0);
+}
 
 SdlPlatform::~SdlPlatform() {
     // Before SDL stops: the watch's thread pushes into SDL's queue.
     devices.stop();
+    SDL_ResetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS);
     if (filterSet) {
         SDL_SetEventFilter(nullptr, nullptr);
     }
@@ -204,14 +217,6 @@ bool SdlPlatform::registerWindowClass(const WindowClass& windowClass) {
         }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? (x11 ? "x11,wayland" : "wayland") : "x11");
     }
-    // Mesa's software renderer starts a thread per core. For this game, even
-    // with the window near full screen, drawing on the game's own thread costs
-    // the least processor time and still keeps well inside the frame.
-    setenv("LP_NUM_THREADS", "0", 0);
-    // The window's class is the command's name, by which desktops match the
-    // window to the desktop entry, not the name of the program that draws it.
-    setenv("SDL_VIDEO_X11_WMCLASS", "quindle-golf", 0);
-    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "quindle-golf", 0);
     // One close of the window is one close request: SDL must not add a quit
     // request of its own when the last window closes.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -486,6 +491,9 @@ void SdlPlatform::openOrCloseController(const SDL_Event& sdlEvent) {
         }
         controllers.push_back(controller);
         const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+        // Opened after SDL's own reader: the kernel hands each report to a
+        // device's readers in the order they opened it, so SDL has it by the
+        // time the watch wakes.
         const char* device = SDL_GameControllerPath(controller);
         const bool watched = device != nullptr && devices.watchInput(device);
         padDevices[id] = watched ? device : "";
@@ -927,7 +935,12 @@ void SdlPlatform::startControllers() {
             SDL_Event told{};
             told.type = newsType;
             told.user.code = static_cast<Sint32>(news);
-            SDL_PushEvent(&told);
+            if (SDL_PushEvent(&told) == 1) {
+                return true;
+            }
+            // The error text SDL keeps for this thread, which it did not make.
+            SDL_TLSCleanup();
+            return false;
         });
         choosePadReading();
     }

@@ -26,6 +26,8 @@ union SDL_Event;
 // unless the user asked for one with SDL_VIDEODRIVER.
 class SdlPlatform : public Platform {
 public:
+    // Sets the renderer's and the window class's environment, where the
+    // user has not: to be made before the program starts any thread.
     SdlPlatform();
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@ public:
             std::lock_guard<std::mutex> lock(mutex);
             ++counts[static_cast<int>(news)];
             changed.notify_all();
+            return true;
         };
     }
     int count(DeviceNews news) {
@@ -113,6 +115,23 @@ TEST(DeviceWatchTest, AFolderThatComesLaterOrComesBackIsWatched) {
         std::filesystem::remove_all(folder);
         ASSERT_TRUE(told.waitBeyond(DeviceNews::FolderChanged, before));
     }
+}
+
+// SDL's queue can refuse the wake (full): the next change is told, untaken.
+TEST(DeviceWatchTest, ANewsThatCouldNotBePassedOnIsToldAgain) {
+    ScratchDirectory scratch;
+    Told told;
+    const DeviceWatch::Notify counted = told.notify();
+    bool refuse = true;
+    DeviceWatch watch;
+    ASSERT_TRUE(watch.start(scratch.path(), [&](DeviceNews news) {
+        counted(news);
+        return !std::exchange(refuse, false);
+    }));
+    std::ofstream{scratch.file("event0")};
+    ASSERT_TRUE(told.waitBeyond(DeviceNews::FolderChanged, 0));
+    std::ofstream{scratch.file("event1")};
+    EXPECT_TRUE(told.waitBeyond(DeviceNews::FolderChanged, 1));
 }
 
 TEST(DeviceWatchTest, NothingToWatchStartsNoThread) {

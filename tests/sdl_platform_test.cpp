@@ -734,6 +734,31 @@ TEST(SdlPlatformDisplay, RefusesToRunInvisiblyWhenNoDisplayIsFound) {
         << platform.lastError();
 }
 
+// The font is found on a thread of its own while the window opens, and a
+// change of the environment under a thread that reads it can crash that
+// thread: the platform sets what it sets when it is made, and the window's
+// opening changes the environment no more.
+TEST(SdlPlatformEnvironment, IsSetWhenThePlatformIsMadeAndLeftAloneAfter) {
+    const ScopedEnvironment threads("LP_NUM_THREADS", nullptr);
+    const ScopedEnvironment x11Class("SDL_VIDEO_X11_WMCLASS", nullptr);
+    const ScopedEnvironment waylandClass("SDL_VIDEO_WAYLAND_WMCLASS", nullptr);
+    SdlPlatform platform;
+    EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), "0");
+    EXPECT_STREQ(std::getenv("SDL_VIDEO_X11_WMCLASS"), "quindle-golf");
+    EXPECT_STREQ(std::getenv("SDL_VIDEO_WAYLAND_WMCLASS"), "quindle-golf");
+
+    const ScopedEnvironment threadsCleared("LP_NUM_THREADS", nullptr);
+    const ScopedEnvironment x11ClassCleared("SDL_VIDEO_X11_WMCLASS", nullptr);
+    const ScopedEnvironment waylandClassCleared("SDL_VIDEO_WAYLAND_WMCLASS", nullptr);
+    resetGameState(platform);
+    ASSERT_TRUE(platform.registerWindowClass(WindowClass{windowClassName, windowProc}))
+        << platform.lastError();
+    ASSERT_TRUE(platform.createWindow(gameWindowSpec())) << platform.lastError();
+    EXPECT_EQ(std::getenv("LP_NUM_THREADS"), nullptr);
+    EXPECT_EQ(std::getenv("SDL_VIDEO_X11_WMCLASS"), nullptr);
+    EXPECT_EQ(std::getenv("SDL_VIDEO_WAYLAND_WMCLASS"), nullptr);
+}
+
 TEST(SdlPlatformScale, TheDesktopsScaleComesFromItsXftDpi) {
     struct Case {
         const char* resources;

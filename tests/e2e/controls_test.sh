@@ -100,9 +100,11 @@ scenario_a_round_with_the_keys_and_esc_twice() {
   sleep 1
   kill -0 "$pid" 2>/dev/null || fail "one Esc with a stroke played quit"
   # The press alone: the game closes its window at the press, and a release
-  # sent after it could find no window.
+  # sent after it could find no window. A sanitizer build checks for leaks
+  # as it ends: seconds on a loaded machine (up to 10 measured at a load of
+  # 110), as for close_game.
   xdotool keydown --window "$window" Escape
-  timeout 5 tail --pid="$pid" -f /dev/null || fail "the second Esc did not quit"
+  timeout 30 tail --pid="$pid" -f /dev/null || fail "the second Esc did not quit within 30 s"
   # The server keeps its keys' state for the next game: a key left down
   # would repeat into it.
   xdotool keyup Escape
@@ -116,7 +118,8 @@ scenario_a_round_with_the_keys_and_esc_twice() {
 scenario_a_termination_signal_at_the_win_box() {
   golden_round
   kill -TERM "$pid"
-  timeout 5 tail --pid="$pid" -f /dev/null || fail "the game still runs after SIGTERM at the win box"
+  # The leak check at the end, as for close_game.
+  timeout 30 tail --pid="$pid" -f /dev/null || fail "the game still runs 30 s after SIGTERM at the win box"
   status=0
   wait "$pid" || status=$?
   trap - EXIT
