@@ -62,10 +62,10 @@ int main(int argc, char** argv) {
         // The box, as much of it as the window holds now.
         const long x = boxGiven ? std::min<long>(values[1], attributes.width - 1) : 0;
         const long y = boxGiven ? std::min<long>(values[2], attributes.height - 1) : 0;
-        const long width = boxGiven ? std::min<long>(values[3], attributes.width - x)
-                                    : attributes.width;
-        const long height = boxGiven ? std::min<long>(values[4], attributes.height - y)
-                                     : attributes.height;
+        const long width =
+            boxGiven ? std::min<long>(values[3], attributes.width - x) : attributes.width;
+        const long height =
+            boxGiven ? std::min<long>(values[4], attributes.height - y) : attributes.height;
         if (width <= 0 || height <= 0) {
             break;
         }
