@@ -66,8 +66,10 @@ skipped_reasons() {
     "$1/Testing/Temporary/LastTest.log"
 }
 
+# shellcheck source=scripts/lib/presets.sh
+source scripts/lib/presets.sh
 build() {
-  cmake --preset "$1"
+  configure_preset "$1"
   cmake --build --preset "$1" -j "$jobs"
 }
 
