@@ -1,6 +1,8 @@
 #include "app/shell.h"
 
 #include <algorithm>
+#include <future>
+#include <utility>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -125,6 +127,10 @@ bool waitForEvent(Platform& platform, Game& game, const Stillness& stillness,
 }  // namespace
 
 WindowSpec gameWindowSpec(const Settings& kept) {
+    return gameWindowSpec(kept, drawIcon(windowIconSide));
+}
+
+WindowSpec gameWindowSpec(const Settings& kept, RgbaPicture icon) {
     const bool sizeKept = kept.windowWidth > 0 && kept.windowHeight > 0;
     const PixelFormat pixelFormat{true, 32, 16};
     WindowSpec spec{windowClassName,
@@ -135,7 +141,7 @@ WindowSpec gameWindowSpec(const Settings& kept) {
                     sizeKept ? kept.windowHeight : firstWindowSide,
                     true,
                     pixelFormat};
-    spec.icon = drawIcon(windowIconSide);
+    spec.icon = std::move(icon);
     spec.fullscreen = kept.fullscreen;
     spec.smallestSide = smallestKeptSide;
     return spec;
@@ -145,11 +151,14 @@ int runShell(Platform& platform, Game& game) {
     setPlatform(platform);
     Scene scene;
 
+    // The icon's some milliseconds of arithmetic are done while the window
+    // system starts, which mostly waits.
+    std::future<RgbaPicture> icon = std::async(std::launch::async, drawIcon, windowIconSide);
     if (!platform.registerWindowClass(WindowClass{windowClassName, windowProc, &game})) {
         return failStart("cannot start the window system", platform);
     }
     // The window opens as the last run left it; the platform caps the size.
-    if (!platform.createWindow(gameWindowSpec(keptSettings()))) {
+    if (!platform.createWindow(gameWindowSpec(keptSettings(), icon.get()))) {
         return failStart("cannot open the window", platform);
     }
     if (game.setup(scene) == 1) {

@@ -23,6 +23,8 @@ constexpr const char* windowClassName = "MyClass";
 // with the game's icon; the kept size and fullscreen, or at the first run
 // (no settings) 400 × 400 in a window.
 WindowSpec gameWindowSpec(const Settings& kept = Settings{});
+// The same with its icon already drawn.
+WindowSpec gameWindowSpec(const Settings& kept, RgbaPicture icon);
 
 // The whole program on the given platform: opens the window, sets up the
 // game, runs the loop until the quit event and returns the exit status.

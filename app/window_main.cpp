@@ -18,10 +18,12 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = answerCommandLine(argc, argv, std::cout, std::cerr)) {
         return *status;
     }
+    // The platform first: it sets the environment before the font's thread
+    // starts.
     SdlPlatform platform;
     TtfTextRenderer text("sans-serif", TtfTextRenderer::inBackground);
     useTextRenderer(&text);
-    SdlSoundPlayer sound(soundNames());
+    SdlSoundPlayer sound(soundNames(), SdlSoundPlayer::inBackground);
     useSoundPlayer(&sound);
     GolfGame game;
     return runShell(platform, game);

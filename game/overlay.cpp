@@ -34,7 +34,8 @@ const char* const soundOffNotice = "Sound off \u2013 M turns it on";
 const char* const hint = "F1: help";
 // Where the hint goes while a replay plays.
 const char* const replayBanner = "Replay \u2013 any key or click stops it";
-// How to play, short enough for a 400-pixel window.
+// How to play, short enough for a 400-pixel window; a smaller one shows it
+// smaller.
 const char* const helpLines[] = {
     "Left, Right arrows: turn the view and putter",
     "Up, Down arrows: view nearer or farther",
@@ -43,15 +44,19 @@ const char* const helpLines[] = {
     "Mouse: press and move up or down, the same;",
     "at the bottom, either way strikes.",
     "Backspace: the putter back, a full stroke",
-    "Gamepad: D-pad, A down, Y up, Start: help,",
-    "right stick press: the putter back",
     "Win: rest the ball on the black cup, by the flag.",
     "Distances are in metres.",
     "P: show or hide the next stroke's path",
     "R: start again   V: watch your best round",
+    "N, B: the next or the previous hole",
     "M: sound off or on   F11: fullscreen",
     "F1 or H: close this help",
     "Esc: quit (twice once you have played)",
+    "Gamepad: D-pad or left stick as the arrows,",
+    "A down, Y up, X path, B sound, Start help,",
+    "Back quit, right stick press the putter back,",
+    "left, right shoulder: previous, next hole,",
+    "left, right trigger: start again, best round",
 };
 constexpr std::size_t helpLineCount = sizeof helpLines / sizeof helpLines[0];
 
@@ -60,12 +65,18 @@ constexpr std::size_t helpLineCount = sizeof helpLines / sizeof helpLines[0];
 constexpr int sidePerTextSize = 27;
 constexpr int smallestTextSize = 13;
 constexpr int largestTextSize = 40;
+// The help, in a window too small for it at that size, takes a smaller one,
+// but none smaller than this.
+constexpr int smallestHelpTextSize = 6;
 
 // The backing behind each box of text, and how much of it and of the text
 // a faint box keeps. A touch of blue keeps the letters' edges from ever
 // taking the grey of the club's head, which nothing else on the course has.
 constexpr float backingBlue = 0.1f;
 constexpr float backingOpacity = 0.6f;
+// The help's backing, drawn over the other boxes, hides their letters enough
+// that its own read clearly.
+constexpr float helpBackingOpacity = 0.9f;
 constexpr float faintOpacity = 0.45f;
 
 // What a place costs a box: on a box placed before it, it is never chosen
@@ -124,6 +135,14 @@ struct OverlayState {
     std::int64_t holeNameShown = 0;
     // One texture a slot, made again only when its text or size changes.
     std::vector<Label> labels = std::vector<Label>(slotCount);
+    // The help's text size for a viewport and the other text's size, found
+    // once for them.
+    struct HelpFit {
+        int width = 0;
+        int height = 0;
+        int size = 0;
+        int fitted = 0;
+    } helpFit;
 };
 
 OverlayState state;
@@ -193,6 +212,7 @@ const Label& label(std::size_t slot, const std::string& text, int size) {
 struct Box {
     std::vector<const Label*> lines;
     int padding = 0;
+    float backing = backingOpacity;
 
     int width() const {
         int widest = 0;
@@ -233,7 +253,7 @@ void drawBox(const Box& box, const TextBox& place) {
     const int top = place.top;
     const float opacity = place.faint ? faintOpacity : 1.0f;
     glDisable(GL_TEXTURE_2D);
-    glColor4f(0, 0, backingBlue, backingOpacity * opacity);
+    glColor4f(0, 0, backingBlue, box.backing * opacity);
     rectangle(left, top, left + box.width(), top + box.height());
 
     glEnable(GL_TEXTURE_2D);
@@ -348,8 +368,48 @@ struct Column {
     }
 };
 
+// The help's box at a text size, its padding half the size as the other
+// boxes have it, measured without making its textures.
+std::array<int, 2> helpBoxSize(int size) {
+    int widest = 0;
+    int total = 0;
+    for (const char* line : helpLines) {
+        const TextImage image = state.textRenderer->render(line, size);
+        widest = std::max(widest, image.width);
+        total += image.height;
+    }
+    const int padding = size / 2;
+    return {widest + 2 * padding, total + 2 * padding};
+}
+
+// The help takes the other text's size where it fits the viewport at it, and
+// otherwise the largest size at which it fits, so that the smallest window
+// still shows all of it.
+int helpTextSize(int size, int width, int height) {
+    OverlayState::HelpFit& fit = state.helpFit;
+    if (fit.width == width && fit.height == height && fit.size == size) {
+        return fit.fitted;
+    }
+    int fitted = size;
+    while (fitted > smallestHelpTextSize) {
+        const auto [boxWidth, boxHeight] = helpBoxSize(fitted);
+        if (boxWidth <= width && boxHeight <= height) {
+            break;
+        }
+        // Straight to about the size that fits, as text grows with its size,
+        // then a step at a time for the rounding of the glyphs.
+        const double scale = std::min(static_cast<double>(width) / boxWidth,
+                                      static_cast<double>(height) / boxHeight);
+        fitted =
+            std::max(smallestHelpTextSize, std::min(fitted - 1, static_cast<int>(fitted * scale)));
+    }
+    fit = {width, height, size, fitted};
+    return fitted;
+}
+
 // Where each box of the picture goes in a viewport of this size, in the
-// order they are drawn: the help last but for the hint, over the rest.
+// order they are drawn: the help last, over the rest, but for a replay's
+// banner, which says how to stop it.
 std::vector<PlacedBox> layOut(const OverlayPicture& picture, int width, int height) {
     const int size = textSize(width, height);
     const int margin = size / 2;
@@ -428,11 +488,13 @@ std::vector<PlacedBox> layOut(const OverlayPicture& picture, int width, int heig
     place(hintLine, spots(hintLine, {height - margin - hintHeight, margin}));
 
     if (picture.help) {
-        Box help{{}, margin};
+        const int helpSize = helpTextSize(size, width, height);
+        Box help{{}, helpSize / 2, helpBackingOpacity};
         for (std::size_t line = 0; line < helpLineCount; ++line) {
-            help.lines.push_back(&label(helpSlot + line, helpLines[line], size));
+            help.lines.push_back(&label(helpSlot + line, helpLines[line], helpSize));
         }
-        placed.insert(placed.begin() + static_cast<std::ptrdiff_t>(hintAt),
+        const std::size_t helpAt = picture.replay ? hintAt : placed.size();
+        placed.insert(placed.begin() + static_cast<std::ptrdiff_t>(helpAt),
                       {help,
                        {(width - help.width()) / 2, (height - help.height()) / 2, help.width(),
                         help.height(), false}});
@@ -464,6 +526,7 @@ bool OverlayPicture::operator==(const OverlayPicture& other) const {
 
 void useTextRenderer(TextRenderer* renderer) {
     state.textRenderer = renderer;
+    state.helpFit = {};
 }
 
 void startOverlay(std::int64_t now) {

@@ -119,7 +119,8 @@ struct TextBox {
 // keep clear and the fewest of the path; the result and the notice, then the
 // hint, go centred at the bottom or the top, else in a corner, in the same
 // way and off the boxes placed before them. The help, asked for, stands over
-// the middle. Empty without text.
+// the middle, over the rest but for a replay's banner, in a smaller text
+// where the window is too small for it. Empty without text.
 std::vector<TextBox> overlayBoxes(const OverlayPicture& picture);
 
 // Draws the picture's texts over the scene, in the window's own pixels, each

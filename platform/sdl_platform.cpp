@@ -58,10 +58,11 @@ std::uint64_t virtualKeyOf(SDL_Keycode key) {
 
 // A gamepad's buttons are the keys that do the same: the D-pad the arrows,
 // A a swing step down (and the strike), Y a step up, X the stroke's path (P),
-// B the sound (M), the left shoulder a new round (R), the right one the best
-// round's replay (V), a press of the right stick the putter back as after a
-// rest (Backspace), Start the help and Back Escape. Buttons without a use get
-// 0.
+// B the sound (M), the left shoulder the previous hole (B), the right one the
+// next (N), a press of the right stick the putter back as after a rest
+// (Backspace), Start the help and Back Escape. Buttons without a use get 0:
+// the left stick's press among them, which a thumb aiming with that stick
+// gives by mistake.
 std::uint64_t virtualKeyOf(SDL_GameControllerButton button) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return VirtualKey::left;
@@ -72,8 +73,8 @@ std::uint64_t virtualKeyOf(SDL_GameControllerButton button) {
         case SDL_CONTROLLER_BUTTON_Y: return VirtualKey::w;
         case SDL_CONTROLLER_BUTTON_X: return VirtualKey::p;
         case SDL_CONTROLLER_BUTTON_B: return VirtualKey::m;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return VirtualKey::r;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return VirtualKey::v;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return VirtualKey::b;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return VirtualKey::n;
         case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return VirtualKey::backspace;
         case SDL_CONTROLLER_BUTTON_START: return VirtualKey::f1;
         case SDL_CONTROLLER_BUTTON_BACK: return VirtualKey::escape;
@@ -81,11 +82,12 @@ std::uint64_t virtualKeyOf(SDL_GameControllerButton button) {
     }
 }
 
-// The left stick pushed past this far (of 32767) is an arrow key going down;
-// back within the lesser is the key's release, so that a stick resting near
-// the line does not flicker.
-constexpr int stickPushed = 16000;
-constexpr int stickReleased = 8000;
+// The left stick pushed past this far (of 32767) is an arrow key going down,
+// and a trigger pulled as far its key; back within the lesser is the key's
+// release, so that a stick or a finger resting near the line does not
+// flicker.
+constexpr int axisPushed = 16000;
+constexpr int axisReleased = 8000;
 
 std::uint32_t keyFlags(const SDL_KeyboardEvent& key) {
     std::uint32_t flags = 0;
@@ -120,6 +122,14 @@ constexpr int largestDrawableSide = 8192;
 constexpr double baseDpi = 96;
 constexpr double largestDesktopScale = 4;
 
+// Where Linux makes its input devices.
+constexpr const char* inputDevicesFolder = "/dev/input";
+// After a change in that folder, the system (udev) announces the new device
+// to SDL a little later, once it has set it up: for this long the wait wakes
+// every step to let SDL look, milliseconds.
+constexpr std::uint64_t devicesSettleMilliseconds = 2000;
+constexpr int devicesSettleStep = 100;
+
 // Whether the environment variable is set to something.
 bool environmentNames(const char* name) {
     const char* value = std::getenv(name);
@@ -150,7 +160,24 @@ double desktopScaleOf(const std::string& resources) {
     return std::clamp(quarters, 1.0, largestDesktopScale);
 }
 
+// The environment is changed here, before the program starts a thread: a
+// change made while another thread reads it (fontconfig does, as the font is
+// found in the background) can pull the memory from under that thread.
+SdlPlatform::SdlPlatform() {
+    // Mesa's software renderer starts a thread per core. For this game, even
+    // with the window near full screen, drawing on the game's own thread costs
+    // the least processor time and still keeps well inside the frame.
+    setenv("LP_NUM_THREADS", "0", 0);
+    // The window's class is the command's name, by which desktops match the
+    // window to the desktop entry, not the name of the program that draws it.
+    setenv("SDL_VIDEO_X11_WMCLASS", "quindle-golf", 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "quindle-golf", 0);
+}
+
 SdlPlatform::~SdlPlatform() {
+    // Before SDL stops: the watch's thread pushes into SDL's queue.
+    devices.stop();
+    SDL_ResetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS);
     for (SDL_GameController* controller : controllers) {
         SDL_GameControllerClose(controller);
     }
@@ -187,14 +214,6 @@ bool SdlPlatform::registerWindowClass(const WindowClass& windowClass) {
         }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? (x11 ? "x11,wayland" : "wayland") : "x11");
     }
-    // Mesa's software renderer starts a thread per core. For this game, even
-    // with the window near full screen, drawing on the game's own thread costs
-    // the least processor time and still keeps well inside the frame.
-    setenv("LP_NUM_THREADS", "0", 0);
-    // The window's class is the command's name, by which desktops match the
-    // window to the desktop entry, not the name of the program that draws it.
-    setenv("SDL_VIDEO_X11_WMCLASS", "quindle-golf", 0);
-    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "quindle-golf", 0);
     // One close of the window is one close request: SDL must not add a quit
     // request of its own when the last window closes.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -208,14 +227,11 @@ bool SdlPlatform::registerWindowClass(const WindowClass& windowClass) {
                     "\"");
     }
     videoStarted = true;
-    // Gamepads are welcome, never needed: without SDL's controller support
-    // the game plays as before. Those already plugged in come as added
-    // devices, as later ones do.
-    controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    quitEventType = SDL_RegisterEvents(1);
+    quitEventType = SDL_RegisterEvents(2);
     if (quitEventType == static_cast<std::uint32_t>(-1)) {
         return fail(std::string("cannot register the quit event: ") + SDL_GetError());
     }
+    deviceNewsType = quitEventType + 1;
     SDL_StopTextInput();
     procedure = windowClass.procedure;
     procedureContext = windowClass.context;
@@ -373,6 +389,14 @@ void SdlPlatform::setFullscreen(bool fullscreen) {
     if (fullscreen && (before & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
         maximisedBeforeFullscreen = (before & SDL_WINDOW_MAXIMIZED) != 0;
     }
+    if (!fullscreen && (before & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        int width = 0;
+        int height = 0;
+        if (!windowSystemSize(width, height)) {
+            SDL_GetWindowSize(window, &width, &height);
+        }
+        fullscreenLeft = {width, height};
+    }
     // SDL gives the window back the size it had by itself, not maximised;
     // the window system's resize brings the Size event.
     if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
@@ -407,6 +431,13 @@ void SdlPlatform::noteWindowedSize() {
     if (!windowSystemSize(width, height)) {
         SDL_GetWindowSize(window, &width, &height);
     }
+    // Out of fullscreen, SDL tells of a new size before the window manager
+    // has given the window its own back: the fullscreen's size is not the
+    // player's either.
+    if (width == fullscreenLeft.width && height == fullscreenLeft.height) {
+        return;
+    }
+    fullscreenLeft = {};
     // A size the game gave the window itself (at the start, or put back
     // within the cap) is not the player's.
     if (width == sizeAskedFor.width && height == sizeAskedFor.height) {
@@ -444,9 +475,19 @@ std::string SdlPlatform::x11Resources() const {
 void SdlPlatform::openOrCloseController(const SDL_Event& sdlEvent) {
     if (sdlEvent.type == SDL_CONTROLLERDEVICEADDED) {
         // A device SDL cannot open as a gamepad is left alone.
-        if (SDL_GameController* controller = SDL_GameControllerOpen(sdlEvent.cdevice.which)) {
-            controllers.push_back(controller);
+        SDL_GameController* controller = SDL_GameControllerOpen(sdlEvent.cdevice.which);
+        if (controller == nullptr) {
+            return;
         }
+        controllers.push_back(controller);
+        const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+        // Opened after SDL's own reader: the kernel hands each report to a
+        // device's readers in the order they opened it, so SDL has it by the
+        // time the watch wakes.
+        const char* device = SDL_GameControllerPath(controller);
+        const bool watched = device != nullptr && devices.watchInput(device);
+        padDevices[id] = watched ? device : "";
+        choosePadReading();
         return;
     }
     for (auto it = controllers.begin(); it != controllers.end(); ++it) {
@@ -454,31 +495,81 @@ void SdlPlatform::openOrCloseController(const SDL_Event& sdlEvent) {
         if (joystick != nullptr && SDL_JoystickInstanceID(joystick) == sdlEvent.cdevice.which) {
             SDL_GameControllerClose(*it);
             controllers.erase(it);
-            return;
+            break;
         }
+    }
+    const auto pad = padDevices.find(sdlEvent.cdevice.which);
+    if (pad == padDevices.end()) {
+        return;
+    }
+    if (!pad->second.empty()) {
+        devices.forgetInput(pad->second);
+    }
+    padDevices.erase(pad);
+    choosePadReading();
+}
+
+// SDL polls for as long as the devices are not watched, or one open pad
+// cannot be.
+void SdlPlatform::choosePadReading() {
+    const bool unwatchedPad = std::any_of(padDevices.begin(), padDevices.end(),
+                                          [](const auto& open) { return open.second.empty(); });
+    sdlReadsPads = !devices.running() || unwatchedPad;
+    // Over whatever the environment says: the game reads its pads one way.
+    SDL_SetHintWithPriority(SDL_HINT_AUTO_UPDATE_JOYSTICKS, sdlReadsPads ? "1" : "0",
+                            SDL_HINT_OVERRIDE);
+}
+
+void SdlPlatform::takeDeviceNews(const SDL_Event& sdlEvent) {
+    const auto news = static_cast<DeviceNews>(sdlEvent.user.code);
+    // Taken before SDL looks, so that a change that comes meanwhile is told again.
+    devices.taken(news);
+    if (news == DeviceNews::FolderChanged) {
+        devicesSettleUntil = SDL_GetTicks64() + devicesSettleMilliseconds;
     }
 }
 
-// A stick flicked from one side to the other between two readings is let go
-// of the first side, then pushed to the other.
-void SdlPlatform::moveStick(const SDL_ControllerAxisEvent& axis) {
-    const bool across = axis.axis == SDL_CONTROLLER_AXIS_LEFTX;
-    if (!across && axis.axis != SDL_CONTROLLER_AXIS_LEFTY) {
-        queue.push(Event{Message::Other, 0, 0});
-        return;
+// The left stick is the arrows, each way of each axis a key; the left
+// trigger is a new round (R) and the right one the best round's replay (V),
+// under the shoulders where the holes go, a trigger's one way a pull (SDL
+// gives 0 at rest, 32767 pulled in full, and a trigger that is only a button
+// one or the other). A stick flicked from one side to the other between two
+// readings is let go of the first side, then pushed to the other.
+void SdlPlatform::moveAxis(const SDL_ControllerAxisEvent& axis) {
+    int Pad::*way = nullptr;
+    std::uint64_t lower = 0;
+    std::uint64_t higher = 0;
+    switch (axis.axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            way = &Pad::stickX;
+            lower = VirtualKey::left;
+            higher = VirtualKey::right;
+            break;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            way = &Pad::stickY;
+            lower = VirtualKey::up;
+            higher = VirtualKey::down;
+            break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            way = &Pad::leftTrigger;
+            higher = VirtualKey::r;
+            break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            way = &Pad::rightTrigger;
+            higher = VirtualKey::v;
+            break;
+        default: queue.push(Event{Message::Other, 0, 0}); return;
     }
     Pad& pad = pads[axis.which];
-    int& pushed = across ? pad.stickX : pad.stickY;
+    int& pushed = pad.*way;
     const int value = axis.value;
-    const std::uint64_t lower = across ? VirtualKey::left : VirtualKey::up;
-    const std::uint64_t higher = across ? VirtualKey::right : VirtualKey::down;
     bool changed = false;
-    if (pushed != 0 && (pushed < 0 ? value > -stickReleased : value < stickReleased)) {
+    if (pushed != 0 && (pushed < 0 ? value > -axisReleased : value < axisReleased)) {
         padKey(pad, Event{Message::KeyUp, pushed < 0 ? lower : higher, 0});
         pushed = 0;
         changed = true;
     }
-    if (pushed == 0 && (value <= -stickPushed || value >= stickPushed)) {
+    if (pushed == 0 && ((lower != 0 && value <= -axisPushed) || value >= axisPushed)) {
         pushed = value < 0 ? -1 : 1;
         padKey(pad, Event{Message::KeyDown, pushed < 0 ? lower : higher, 0});
         changed = true;
@@ -519,6 +610,11 @@ void SdlPlatform::releasePad(std::int32_t which) {
 // one event at a time costs the square of its size.
 void SdlPlatform::takeSdlEvents() {
     SDL_PumpEvents();
+    // What the pads sent, and pads come or gone, where SDL does not look by
+    // itself.
+    if (controllersStarted && !sdlReadsPads) {
+        SDL_GameControllerUpdate();
+    }
     constexpr int blockSize = 256;
     SDL_Event block[blockSize];
     int taken = blockSize;
@@ -536,18 +632,35 @@ bool SdlPlatform::peekEvent(Event& event) {
 }
 
 bool SdlPlatform::waitEvent(Event& event, int timeoutMilliseconds) {
-    if (peekEvent(event)) {
-        return true;
+    const std::uint64_t start = SDL_GetTicks64();
+    // Each turn takes what SDL has, which reads the pads where it must be
+    // asked to: news of the devices wakes the wait but is not an event.
+    while (!peekEvent(event)) {
+        const std::uint64_t now = SDL_GetTicks64();
+        int wait = timeoutMilliseconds;
+        if (timeoutMilliseconds >= 0) {
+            const std::uint64_t waited = now - start;
+            if (waited >= static_cast<std::uint64_t>(timeoutMilliseconds)) {
+                return false;
+            }
+            wait = timeoutMilliseconds - static_cast<int>(waited);
+        }
+        if (now < devicesSettleUntil) {
+            wait = wait < 0 ? devicesSettleStep : std::min(wait, devicesSettleStep);
+        }
+        SDL_Event sdlEvent;
+        if (SDL_WaitEventTimeout(&sdlEvent, wait) != 0) {
+            enqueue(sdlEvent);
+        }
     }
-    SDL_Event sdlEvent;
-    if (SDL_WaitEventTimeout(&sdlEvent, timeoutMilliseconds) != 0) {
-        enqueue(sdlEvent);
-        return peekEvent(event);
-    }
-    return false;
+    return true;
 }
 
 void SdlPlatform::enqueue(const SDL_Event& sdlEvent) {
+    if (sdlEvent.type == deviceNewsType && deviceNewsType != 0) {
+        takeDeviceNews(sdlEvent);
+        return;
+    }
     if (sdlEvent.type == SDL_WINDOWEVENT && sdlEvent.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         if (!keepWithinLargestSize()) {
             noteWindowedSize();
@@ -561,7 +674,7 @@ void SdlPlatform::enqueue(const SDL_Event& sdlEvent) {
         releasePad(sdlEvent.cdevice.which);
     }
     if (sdlEvent.type == SDL_CONTROLLERAXISMOTION) {
-        moveStick(sdlEvent.caxis);
+        moveAxis(sdlEvent.caxis);
         return;
     }
     // SDL takes a fullscreen's size when it asks for it, and a window manager
@@ -738,12 +851,44 @@ void SdlPlatform::swapBuffers(DeviceContext surface) {
     auto* sdlWindow = static_cast<SDL_Window*>(surface);
     if (!subBufferCopy.found() || liveContext == nullptr) {
         SDL_GL_SwapWindow(sdlWindow);
+    } else {
+        int width = 0;
+        int height = 0;
+        SDL_GL_GetDrawableSize(sdlWindow, &width, &height);
+        copyOrSwap(sdlWindow, PixelBox{0, 0, width, height}, true);
+    }
+    startControllers();
+}
+
+// Gamepads are welcome, never needed: without SDL's controller support the
+// game plays as before. SDL's look for them (some milliseconds) comes once
+// the first frame is on screen; those already plugged in come as added
+// devices, as later ones do.
+void SdlPlatform::startControllers() {
+    if (controllersTried) {
         return;
     }
-    int width = 0;
-    int height = 0;
-    SDL_GL_GetDrawableSize(sdlWindow, &width, &height);
-    copyOrSwap(sdlWindow, PixelBox{0, 0, width, height}, true);
+    controllersTried = true;
+    controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    // SDL left to itself wakes its wait every 3 s to look for new pads, and
+    // polls its queue every 1 ms while one is plugged in. Where the devices'
+    // folder can be watched, the watch wakes the wait instead, and SDL reads
+    // the pads only when asked; elsewhere it goes on as it would.
+    if (controllersStarted) {
+        const std::uint32_t newsType = deviceNewsType;
+        devices.start(inputDevicesFolder, [newsType](DeviceNews news) {
+            SDL_Event told{};
+            told.type = newsType;
+            told.user.code = static_cast<Sint32>(news);
+            if (SDL_PushEvent(&told) == 1) {
+                return true;
+            }
+            // The error text SDL keeps for this thread, which it did not make.
+            SDL_TLSCleanup();
+            return false;
+        });
+        choosePadReading();
+    }
 }
 
 bool SdlPlatform::presentsBoxes() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/device_watch.h"
 #include "platform/event_queue.h"
 #include "platform/platform.h"
 #include "platform/sub_buffer_copy.h"
@@ -25,7 +26,9 @@ union SDL_Event;
 // unless the user asked for one with SDL_VIDEODRIVER.
 class SdlPlatform : public Platform {
 public:
-    SdlPlatform() = default;
+    // Sets the renderer's and the window class's environment, where the
+    // user has not: to be made before the program starts any thread.
+    SdlPlatform();
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
     // Deletes a context that is still there, destroys the window, stops SDL.
@@ -53,6 +56,11 @@ public:
     // (see EventQueue: pointer moves collapse, a close request and the quit
     // come first), then takes one event from it.
     bool peekEvent(Event& event) override;
+    // Sleeps with no wake of its own while the input devices are watched
+    // (see DeviceWatch): SDL's own look for pads every 3 s, and its reading
+    // of an open one every 1 ms, are off. A change of the devices' folder
+    // wakes it every 100 ms for the next two seconds, while the system makes
+    // the new device ready for SDL to see.
     bool waitEvent(Event& event, int timeoutMilliseconds) override;
     long dispatchEvent(const Event& event) override;
     long defaultHandling(const Event& event) override;
@@ -89,9 +97,10 @@ public:
     // same, mouse positions in client pixels (signed), resizes with the
     // drawable size capped at the window's maximum, the window manager's
     // close and SDL's quit request as CloseRequest, anything else as Other.
-    // The queue takes more of a gamepad: its left stick as the arrows (a push
-    // past half way is one key-down, its return the key-up; a flick across,
-    // both), and a pad pulled out lets go of the keys it held.
+    // The queue takes more of a gamepad: its left stick as the arrows and its
+    // triggers as R and V (a push or a pull past half way is one key-down,
+    // its return the key-up; a flick across, both), and a pad pulled out
+    // lets go of the keys it held.
     Event translate(const SDL_Event& sdlEvent);
 
 private:
@@ -119,16 +128,28 @@ private:
     void enqueue(const SDL_Event& sdlEvent);
     void noteWindowedSize();
     std::string x11Resources() const;
-    // A gamepad plugged in is opened, one pulled out closed.
+    // SDL's gamepads and the watch of their devices, once.
+    void startControllers();
+    // A gamepad plugged in is opened, one pulled out closed; an open one is
+    // watched for input where its device can be, or else read by SDL's
+    // own polling.
     void openOrCloseController(const SDL_Event& sdlEvent);
+    // Whether SDL reads the pads and looks for new ones by itself, at every
+    // pump and every millisecond of its wait while one is plugged in.
+    void choosePadReading();
+    // What the device watch told, taken from SDL's queue.
+    void takeDeviceNews(const SDL_Event& sdlEvent);
     // What a gamepad holds: which way its left stick is pushed on each axis
-    // (-1, 0 or 1), and its keys down.
+    // (-1, 0 or 1), whether each trigger is pulled (0 or 1), and its keys
+    // down.
     struct Pad {
         int stickX = 0;
         int stickY = 0;
+        int leftTrigger = 0;
+        int rightTrigger = 0;
         std::vector<std::uint64_t> held;
     };
-    void moveStick(const SDL_ControllerAxisEvent& axis);
+    void moveAxis(const SDL_ControllerAxisEvent& axis);
     void padKey(Pad& pad, const Event& event);
     void releasePad(std::int32_t which);
 
@@ -154,14 +175,30 @@ private:
     WindowSize sizeAskedFor;
     // The size the game was last told, as a Size event's packed parameter.
     std::uint32_t sizeGiven = 0;
+    // The window system's size of the window when the game last left
+    // fullscreen, until the window has another.
+    WindowSize fullscreenLeft;
     // The window manager had the window maximised when it went fullscreen.
     bool maximisedBeforeFullscreen = false;
     // Window units per logical unit: the desktop's scale where SDL leaves it
     // to the program (X11), 1 where SDL scales (the drawable then has more
     // pixels than the window has units).
     double windowScale = 1;
+    bool controllersTried = false;  // at the first frame presented
     bool controllersStarted = false;
+    // Wakes the wait for news of the input devices: SDL is then asked to
+    // read the pads at each take of its events.
+    DeviceWatch devices;
+    std::uint32_t deviceNewsType = 0;
+    bool sdlReadsPads = true;
+    // SDL's ticks until which the wait wakes to look for a device the
+    // system is still making ready.
+    std::uint64_t devicesSettleUntil = 0;
     std::vector<_SDL_GameController*> controllers;
+    // The device watched for each open pad by its instance, empty for a pad
+    // that SDL alone can read (a virtual one, or one whose device the watch
+    // cannot open).
+    std::map<std::int32_t, std::string> padDevices;
     // By the pad's instance.
     std::map<std::int32_t, Pad> pads;
     std::string error;

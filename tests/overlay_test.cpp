@@ -14,6 +14,7 @@
 #include "game/player_input.h"
 #include "game/process_state.h"
 #include "game/scorecard.h"
+#include "game/settings.h"
 #include "game/stroke_preview.h"
 #include "physics/ball.h"
 #include "platform/ttf_text_renderer.h"
@@ -281,6 +282,68 @@ TEST_F(OverlayTest, F1OrHShowsTheHelpUntilPressedAgain) {
     }
 }
 
+// The help, over the scorecard, fits every window the game keeps: at the
+// default size and larger in the other text's size, in a smaller one as
+// large as fits.
+TEST_F(OverlayTest, TheHelpFitsTheWindowFromTheSmallestSizeUp) {
+    OverlayPicture picture;
+    picture.scorecard = scorecardLines();
+    picture.help = true;
+    const auto helpBox = [&](int wide, int high) {
+        glViewport(0, 0, wide, high);
+        const std::vector<TextBox> boxes = overlayBoxes(picture);
+        EXPECT_EQ(boxes.size(), 2u) << "the scorecard, then the help over it";
+        return boxes.back();
+    };
+    // The help at a width with room to spare for its height: at the other
+    // text's size unless the width shrinks it.
+    const auto unshrunk = [&](int side) { return helpBox(side, 4000); };
+    const TextBox atDefault = helpBox(400, 400);
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        bool shrunk;
+    };
+    const Case cases[] = {
+        {"the smallest kept size", smallestKeptSide, smallestKeptSide, true},
+        {"the smallest width, tall", smallestKeptSide, 600, true},
+        {"the smallest height, wide", 600, smallestKeptSide, true},
+        {"the default size", 400, 400, false},
+        {"a full screen", 1920, 1080, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextBox help = helpBox(c.width, c.height);
+        EXPECT_GE(help.left, 0);
+        EXPECT_GE(help.top, 0);
+        EXPECT_LE(help.left + help.width, c.width);
+        EXPECT_LE(help.top + help.height, c.height);
+        if (c.shrunk) {
+            EXPECT_LT(help.height, atDefault.height);
+            // As large as fits, to a step of the text's size, which at these
+            // sizes is about an eighth of it.
+            EXPECT_GT(std::max(help.width * 100 / c.width, help.height * 100 / c.height), 75);
+        } else {
+            const TextBox full = unshrunk(std::min(c.width, c.height));
+            EXPECT_EQ(help.width, full.width);
+            EXPECT_EQ(help.height, full.height);
+        }
+    }
+
+    // Drawn over the hole's name, which it would hide the top of, but under a
+    // replay's banner, which says how to stop it.
+    const TextBox smallest = helpBox(smallestKeptSide, smallestKeptSide);
+    picture.holeName = "The First Hole";
+    for (const bool replay : {false, true}) {
+        SCOPED_TRACE(replay ? "a replay's banner" : "the hole's name");
+        picture.replay = replay;
+        const std::vector<TextBox> boxes = overlayBoxes(picture);
+        ASSERT_EQ(boxes.size(), 3u);
+        EXPECT_EQ(boxes[replay ? 1 : 2].height, smallest.height);
+    }
+}
+
 // The frame that finds the ball on the cup shows the result above it, with
 // the best already counted, before the box; the next round shows neither.
 TEST_F(OverlayTest, TheWinFrameShowsTheResultOverTheScene) {
@@ -348,7 +411,7 @@ bool under(const TextBox& box, const ScreenPoint& point) {
 
 // Every text up at once, the scorecard, the preview's words, a notice and the
 // hint, over the views of a round: none covers the cup, the flag's top, the
-// ball or the ring where the next stroke ends, in the smallest window, a
+// ball or the ring where the next stroke ends, in the window at its first size, a
 // wide one and a full screen.
 TEST_F(OverlayTest, TextKeepsOffTheCupTheBallAndTheRing) {
     const std::array<int, 2> windows[] = {{400, 400}, {1000, 740}, {1920, 1080}};

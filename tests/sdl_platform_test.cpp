@@ -91,6 +91,15 @@ protected:
     std::vector<Event> atCreation;
 };
 
+// SDL's look for gamepads waits for the first frame on screen, and comes once.
+TEST_F(SdlPlatformTest, GamepadsAreLookedForOnceTheFirstFrameIsPresented) {
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    platform.swapBuffers(platform.deviceContext());
+    EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    platform.swapBuffers(platform.deviceContext());
+    EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+}
+
 TEST_F(SdlPlatformTest, CreationMakesTheContextCurrentAndDeliversCreateThenSize) {
     ASSERT_EQ(atCreation.size(), 2u);
     EXPECT_EQ(deliveredContexts, (std::vector<void*>(2, &delivered)));
@@ -154,6 +163,8 @@ TEST_F(SdlPlatformTest, TranslatesSdlEventsIntoTheGamesEvents) {
     const Uint32 up = SDL_CONTROLLERBUTTONUP;
     const SDL_GameControllerAxis across = SDL_CONTROLLER_AXIS_LEFTX;
     const SDL_GameControllerAxis along = SDL_CONTROLLER_AXIS_LEFTY;
+    const SDL_GameControllerAxis leftTrigger = SDL_CONTROLLER_AXIS_TRIGGERLEFT;
+    const SDL_GameControllerAxis rightTrigger = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
     auto motion = [](int x, int y) {
         SDL_Event e{};
         e.type = SDL_MOUSEMOTION;
@@ -241,18 +252,21 @@ TEST_F(SdlPlatformTest, TranslatesSdlEventsIntoTheGamesEvents) {
          padButton(down, SDL_CONTROLLER_BUTTON_DPAD_DOWN),
          {Message::KeyDown, VirtualKey::down, 0},
          true},
-        {"gamepad X", padButton(down, SDL_CONTROLLER_BUTTON_X), {Message::KeyDown, VirtualKey::p, 0}, true},
+        {"gamepad X",
+         padButton(down, SDL_CONTROLLER_BUTTON_X),
+         {Message::KeyDown, VirtualKey::p, 0},
+         true},
         {"gamepad B released",
          padButton(up, SDL_CONTROLLER_BUTTON_B),
          {Message::KeyUp, VirtualKey::m, 0},
          true},
         {"left shoulder",
          padButton(down, SDL_CONTROLLER_BUTTON_LEFTSHOULDER),
-         {Message::KeyDown, VirtualKey::r, 0},
+         {Message::KeyDown, VirtualKey::b, 0},
          true},
         {"right shoulder released",
          padButton(up, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER),
-         {Message::KeyUp, VirtualKey::v, 0},
+         {Message::KeyUp, VirtualKey::n, 0},
          true},
         {"left stick pressed in, unused",
          padButton(down, SDL_CONTROLLER_BUTTON_LEFTSTICK),
@@ -278,6 +292,24 @@ TEST_F(SdlPlatformTest, TranslatesSdlEventsIntoTheGamesEvents) {
         {"stick back from up", stick(along, 100), {Message::KeyUp, VirtualKey::up, 0}, true},
         {"stick pushed down", stick(along, 32767), {Message::KeyDown, VirtualKey::down, 0}, true},
         {"stick back from down", stick(along, 7000), {Message::KeyUp, VirtualKey::down, 0}, true},
+        {"left trigger touched", stick(leftTrigger, 9000), {Message::Other, 0, 0}, true},
+        {"left trigger pulled past half way",
+         stick(leftTrigger, 17000),
+         {Message::KeyDown, VirtualKey::r, 0},
+         true},
+        {"left trigger easing, still pulled",
+         stick(leftTrigger, 9000),
+         {Message::Other, 0, 0},
+         true},
+        {"left trigger let go", stick(leftTrigger, 0), {Message::KeyUp, VirtualKey::r, 0}, true},
+        {"right trigger pulled in full",
+         stick(rightTrigger, 32767),
+         {Message::KeyDown, VirtualKey::v, 0},
+         true},
+        {"right trigger let go",
+         stick(rightTrigger, 7000),
+         {Message::KeyUp, VirtualKey::v, 0},
+         true},
         {"right stick, unused",
          stick(SDL_CONTROLLER_AXIS_RIGHTX, 32767),
          {Message::Other, 0, 0},
@@ -330,9 +362,50 @@ TEST_F(SdlPlatformTest, TranslatesSdlEventsIntoTheGamesEvents) {
     }
 }
 
+// A pad that no device of the system stands for (SDL's virtual pad) cannot be
+// watched: SDL reads it by polling while it is plugged in, and stops once it
+// is pulled out, so that the wait at rest sleeps again.
+TEST_F(SdlPlatformTest, APadWithoutADeviceIsReadBySdlWhileItIsPluggedIn) {
+    // Pads are looked for once the first frame is on screen.
+    platform.swapBuffers(platform.deviceContext());
+    EXPECT_FALSE(SDL_GetHintBoolean(SDL_HINT_AUTO_UPDATE_JOYSTICKS, SDL_TRUE));
+    // The offscreen window never has the keyboard's focus, without which SDL
+    // drops a pad's presses.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+    // Waits past the pad's other news (plugged in, its sticks at rest) for
+    // the key; false when it does not come.
+    auto keyComes = [this](Message message, std::uint64_t key) {
+        Event event{};
+        while (platform.waitEvent(event, longWait)) {
+            if (event.message == message && event.wParam == key) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // The pad plugged in, which the platform opens.
+    Event event{};
+    ASSERT_TRUE(platform.waitEvent(event, longWait));
+    SDL_Joystick* const pad = SDL_JoystickFromInstanceID(id);
+    ASSERT_NE(pad, nullptr) << "the platform did not open the pad";
+    EXPECT_TRUE(SDL_GetHintBoolean(SDL_HINT_AUTO_UPDATE_JOYSTICKS, SDL_FALSE));
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED), 0)
+        << SDL_GetError();
+    EXPECT_TRUE(keyComes(Message::KeyDown, VirtualKey::space));
+    ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+    // Pulled out with A held: A is let go.
+    EXPECT_TRUE(keyComes(Message::KeyUp, VirtualKey::space));
+    drain();
+    EXPECT_FALSE(SDL_GetHintBoolean(SDL_HINT_AUTO_UPDATE_JOYSTICKS, SDL_TRUE));
+    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+}
+
 // Between two readings a stick can go from one side to the other: the first
 // side is let go and the other pushed. A pad pulled out lets go of what it
-// held, and of nothing another pad holds.
+// held, its buttons, stick and triggers, and of nothing another pad holds.
 TEST_F(SdlPlatformTest, AStickFlickedAcrossAndAPadPulledOutLetGoOfTheirKeys) {
     const auto push = [](SDL_Event e, SDL_JoystickID which) {
         if (e.type == SDL_CONTROLLERAXISMOTION) {
@@ -360,6 +433,10 @@ TEST_F(SdlPlatformTest, AStickFlickedAcrossAndAPadPulledOutLetGoOfTheirKeys) {
     push(button, 5);
     button.cbutton.button = SDL_CONTROLLER_BUTTON_Y;
     push(button, 6);
+    SDL_Event trigger = across;
+    trigger.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERLEFT;
+    trigger.caxis.value = 32767;
+    push(trigger, 5);
     push(removed, 5);
 
     std::vector<std::pair<Message, std::uint64_t>> keys;
@@ -372,8 +449,9 @@ TEST_F(SdlPlatformTest, AStickFlickedAcrossAndAPadPulledOutLetGoOfTheirKeys) {
     const std::vector<std::pair<Message, std::uint64_t>> expected = {
         {Message::KeyDown, VirtualKey::left},  {Message::KeyUp, VirtualKey::left},
         {Message::KeyDown, VirtualKey::right}, {Message::KeyDown, VirtualKey::space},
-        {Message::KeyDown, VirtualKey::w},     {Message::KeyUp, VirtualKey::right},
-        {Message::KeyUp, VirtualKey::space}};
+        {Message::KeyDown, VirtualKey::w},     {Message::KeyDown, VirtualKey::r},
+        {Message::KeyUp, VirtualKey::right},   {Message::KeyUp, VirtualKey::space},
+        {Message::KeyUp, VirtualKey::r}};
     EXPECT_EQ(keys, expected);
 }
 
@@ -554,6 +632,31 @@ TEST(SdlPlatformDisplay, RefusesToRunInvisiblyWhenNoDisplayIsFound) {
     EXPECT_FALSE(platform.registerWindowClass(WindowClass{windowClassName, windowProc}));
     EXPECT_NE(platform.lastError().find("no display found"), std::string::npos)
         << platform.lastError();
+}
+
+// The font is found on a thread of its own while the window opens, and a
+// change of the environment under a thread that reads it can crash that
+// thread: the platform sets what it sets when it is made, and the window's
+// opening changes the environment no more.
+TEST(SdlPlatformEnvironment, IsSetWhenThePlatformIsMadeAndLeftAloneAfter) {
+    const ScopedEnvironment threads("LP_NUM_THREADS", nullptr);
+    const ScopedEnvironment x11Class("SDL_VIDEO_X11_WMCLASS", nullptr);
+    const ScopedEnvironment waylandClass("SDL_VIDEO_WAYLAND_WMCLASS", nullptr);
+    SdlPlatform platform;
+    EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), "0");
+    EXPECT_STREQ(std::getenv("SDL_VIDEO_X11_WMCLASS"), "quindle-golf");
+    EXPECT_STREQ(std::getenv("SDL_VIDEO_WAYLAND_WMCLASS"), "quindle-golf");
+
+    const ScopedEnvironment threadsCleared("LP_NUM_THREADS", nullptr);
+    const ScopedEnvironment x11ClassCleared("SDL_VIDEO_X11_WMCLASS", nullptr);
+    const ScopedEnvironment waylandClassCleared("SDL_VIDEO_WAYLAND_WMCLASS", nullptr);
+    resetGameState(platform);
+    ASSERT_TRUE(platform.registerWindowClass(WindowClass{windowClassName, windowProc}))
+        << platform.lastError();
+    ASSERT_TRUE(platform.createWindow(gameWindowSpec())) << platform.lastError();
+    EXPECT_EQ(std::getenv("LP_NUM_THREADS"), nullptr);
+    EXPECT_EQ(std::getenv("SDL_VIDEO_X11_WMCLASS"), nullptr);
+    EXPECT_EQ(std::getenv("SDL_VIDEO_WAYLAND_WMCLASS"), nullptr);
 }
 
 TEST(SdlPlatformScale, TheDesktopsScaleComesFromItsXftDpi) {

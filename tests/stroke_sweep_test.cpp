@@ -237,6 +237,43 @@ void addRestPoint(std::vector<RestState>& points, const RestState& point) {
     }
 }
 
+// Every stroke a player can make from each point, the points in order.
+std::vector<Shot> strokesFrom(const std::vector<RestState>& points) {
+    const std::uint64_t arrows[] = {VirtualKey::left, VirtualKey::right};
+    std::vector<Shot> strokes;
+    for (const RestState& from : points) {
+        for (const std::uint64_t arrow : arrows) {
+            for (int releases = arrow == VirtualKey::left ? 0 : 1; releases <= mostReleases;
+                 ++releases) {
+                for (const Swing swing : {Swing::full, Swing::fromTheTop}) {
+                    strokes.push_back({from, strokeVelocity(from, arrow, releases, swing)});
+                }
+            }
+        }
+    }
+    return strokes;
+}
+
+// The points that no stroke of strokesFrom(points) moves the ball further than
+// the least move from. A send-back moves the ball too: it ends at the start
+// point.
+int countTraps(const std::vector<RestState>& points, const std::vector<Flight>& flights) {
+    const std::size_t strokesPerPoint = flights.size() / points.size();
+    int traps = 0;
+    for (std::size_t p = 0; p < points.size(); ++p) {
+        double longestMove = 0.0;
+        for (std::size_t s = p * strokesPerPoint; s < (p + 1) * strokesPerPoint; ++s) {
+            const Vector3 move = flights[s].end.position - points[p].position;
+            longestMove = std::max(longestMove, move.length());
+        }
+        if (longestMove <= leastMove && ++traps <= 10) {
+            ADD_FAILURE() << "no stroke from " << text(points[p].position)
+                          << " moves the ball further than " << longestMove;
+        }
+    }
+    return traps;
+}
+
 TEST(StrokeSweepTest, EveryStrokeFromEveryRestPointEndsWithinTenSeconds) {
     ScriptedPlatform platform;
     resetGameState(platform);
@@ -269,18 +306,7 @@ TEST(StrokeSweepTest, EveryStrokeFromEveryRestPointEndsWithinTenSeconds) {
     }
 
     // The strokes, rest point by rest point, each point's in one run.
-    const std::uint64_t arrows[] = {VirtualKey::left, VirtualKey::right};
-    std::vector<Shot> strokes;
-    for (const RestState& from : restPoints) {
-        for (const std::uint64_t arrow : arrows) {
-            for (int releases = arrow == VirtualKey::left ? 0 : 1; releases <= mostReleases;
-                 ++releases) {
-                for (const Swing swing : {Swing::full, Swing::fromTheTop}) {
-                    strokes.push_back({from, strokeVelocity(from, arrow, releases, swing)});
-                }
-            }
-        }
-    }
+    const std::vector<Shot> strokes = strokesFrom(restPoints);
     const std::vector<Flight> flights = flyAll(strokes);
 
     Tally strokeTally;
@@ -298,20 +324,7 @@ TEST(StrokeSweepTest, EveryStrokeFromEveryRestPointEndsWithinTenSeconds) {
     EXPECT_EQ(stillMoving, 0) << "strokes that did not end within 10 s";
     EXPECT_EQ(dropTally.inTheAir + strokeTally.inTheAir, 0) << "balls at rest against a wall";
 
-    // A send-back moves the ball too: it ends at the start point.
-    const std::size_t strokesPerPoint = strokes.size() / restPoints.size();
-    int traps = 0;
-    for (std::size_t p = 0; p < restPoints.size(); ++p) {
-        double longestMove = 0.0;
-        for (std::size_t s = p * strokesPerPoint; s < (p + 1) * strokesPerPoint; ++s) {
-            const Vector3 move = flights[s].end.position - restPoints[p].position;
-            longestMove = std::max(longestMove, move.length());
-        }
-        if (longestMove <= leastMove && ++traps <= 10) {
-            ADD_FAILURE() << "no stroke from " << text(restPoints[p].position)
-                          << " moves the ball further than " << longestMove;
-        }
-    }
+    const int traps = countTraps(restPoints, flights);
     EXPECT_EQ(traps, 0) << "rest points that no stroke moves the ball from";
 
     // The figures of the whole sweep, as the rules give them.
@@ -321,16 +334,31 @@ TEST(StrokeSweepTest, EveryStrokeFromEveryRestPointEndsWithinTenSeconds) {
     EXPECT_EQ(strokeTally.hazard, 4915);
     EXPECT_EQ(strokeTally.offCourse, 18);
     EXPECT_EQ(strokeTally.longest, 480);
-    // Each of these entered the piece across its rim, where the contact
-    // begins with the ball already deep in the piece's plane, and came to
-    // rest there: in a triangle of the bowl's chute or of the slopes that
-    // meet it, in a red plate struck end on, or beside a quad's rim, which
-    // its contact reaches past. None crossed a face.
-    EXPECT_EQ(dropTally.sunk + strokeTally.sunk, 80) << "balls at rest sunk into a piece";
+    // No rest point, where the strokes start from, is sunk into a piece.
+    EXPECT_EQ(dropTally.sunk, 0) << "rest points sunk into a piece";
+    // The strokes' own rests that are sunk are a figure of the rules: each
+    // slid into the piece across its rim, edge on, and none crossed a face.
+    // The contact begins with the ball already deep in the piece's plane, and
+    // a ball leaving that plane keeps its velocity, so it comes to rest where
+    // the rest rule stops it: 48 with the centre over the piece's own face
+    // (all but one in a triangle, most of them in the bowl's chute and the
+    // slopes that meet it), the others beside a piece's rim, which the
+    // contact reaches past.
+    EXPECT_EQ(strokeTally.sunk, 80) << "stroke rests sunk into a piece";
+    // None of them holds the ball: from each, some stroke moves it clear.
+    std::vector<RestState> sunkRests;
+    for (const Flight& flight : flights) {
+        if (flight.sunk) {
+            addRestPoint(sunkRests, flight.end);
+        }
+    }
+    const int sunkTraps = countTraps(sunkRests, flyAll(strokesFrom(sunkRests)));
+    EXPECT_EQ(sunkTraps, 0) << "sunk stroke rests that no stroke moves the ball from";
 
     std::cout << "drops: " << drops.size() << ", " << dropTally << ", from "
               << text(drops[dropTally.longestIndex].from.position) << "\n"
               << "rest points: " << restPoints.size() << ", traps " << traps << "\n"
+              << "sunk stroke rests: " << sunkRests.size() << ", traps " << sunkTraps << "\n"
               << "strokes: " << strokes.size() << ", " << strokeTally << ", the stroke "
               << text(strokes[strokeTally.longestIndex].velocity) << " from "
               << text(strokes[strokeTally.longestIndex].from.position) << "\n";

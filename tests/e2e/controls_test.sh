@@ -2,7 +2,8 @@
 # The real program under Xvfb, played with the keys only: the golden round's
 # strokes with the arrows, W and S, up to the win, whose result shows over
 # the scene behind the box; Esc once asks and twice quits; a termination
-# signal at a second win's box ends the game with its files kept. Then, under
+# signal at a second win's box ends the game with its files kept. N and B
+# change the hole, N asking first once a stroke is played. Then, under
 # a window manager, F11 and Alt+Enter take the window to fullscreen and back
 # (a maximised one back to maximised), and the next run opens as the last one
 # ended; on a desktop at 150 % the
@@ -99,9 +100,11 @@ scenario_a_round_with_the_keys_and_esc_twice() {
   sleep 1
   kill -0 "$pid" 2>/dev/null || fail "one Esc with a stroke played quit"
   # The press alone: the game closes its window at the press, and a release
-  # sent after it could find no window.
+  # sent after it could find no window. A sanitizer build checks for leaks
+  # as it ends: seconds on a loaded machine (up to 10 measured at a load of
+  # 110), as for close_game.
   xdotool keydown --window "$window" Escape
-  timeout 5 tail --pid="$pid" -f /dev/null || fail "the second Esc did not quit"
+  timeout 30 tail --pid="$pid" -f /dev/null || fail "the second Esc did not quit within 30 s"
   # The server keeps its keys' state for the next game: a key left down
   # would repeat into it.
   xdotool keyup Escape
@@ -115,7 +118,8 @@ scenario_a_round_with_the_keys_and_esc_twice() {
 scenario_a_termination_signal_at_the_win_box() {
   golden_round
   kill -TERM "$pid"
-  timeout 5 tail --pid="$pid" -f /dev/null || fail "the game still runs after SIGTERM at the win box"
+  # The leak check at the end, as for close_game.
+  timeout 30 tail --pid="$pid" -f /dev/null || fail "the game still runs 30 s after SIGTERM at the win box"
   status=0
   wait "$pid" || status=$?
   trap - EXIT
@@ -124,6 +128,73 @@ scenario_a_termination_signal_at_the_win_box() {
   for file in best best-round.replay last-round.replay settings; do
     [ -s "$shots/state/quindle-golf/$file" ] || fail "$file is not kept"
   done
+}
+
+# whites SHOT: the white pixels of the window: the text's letters, the ball.
+whites() {
+  # shellcheck disable=SC2016
+  pixels_like "$1" "$WIDTH" "$HEIGHT" '$3 > 230 && $4 > 230 && $5 > 230'
+}
+# until_words_gone SHOT NEXT WHAT: takes NEXT until the window changes on
+# its own from SHOT, and fails unless words of SHOT have gone then (fifty
+# white pixels fewer, a short name's), or after 100 shots.
+until_words_gone() {
+  for _ in $(seq 100); do
+    shot "$2"
+    [ "$(differing "$1" "$2")" != 0 ] && break
+    sleep 0.2
+  done
+  [ "$(whites "$2")" -lt $(($(whites "$1") - 50)) ] || fail "$3: did not go"
+}
+# until_other_hole REFERENCE SHOT WHAT: takes the shot until most of its scene
+# differs from the reference's, another hole's; fails after 10 s.
+until_other_hole() {
+  local count
+  for _ in $(seq 50); do
+    shot "$2"
+    count=$(scene_differing "$1" "$2")
+    [ "$count" -gt 50000 ] && return 0
+    sleep 0.2
+  done
+  fail "$3: only $count pixels of $2 differ from $1"
+}
+
+# N and B at rest go to the next and the previous hole at once, its name
+# on screen for its first seconds; once a stroke is played N asks first, and
+# a second N goes.
+scenario_n_and_b_change_the_hole() {
+  start_game "$game"
+  xdotool windowfocus --sync "$window"
+  until_club first present || fail "no club at the tee"
+  until_words_gone first first-quiet "the run's hint and the first hole's name"
+  xdotool key --window "$window" n
+  until_other_hole first-quiet second "N at rest"
+  until_club second present || fail "no club at the second hole's tee"
+  until_words_gone second second-quiet "the second hole's name"
+  xdotool key --window "$window" b
+  until_same first-quiet back "B at rest, back to the first hole"
+  until_club back present || fail "no club at the first hole's tee again"
+  until_words_gone back back-quiet "the first hole's name, shown again"
+
+  count_before_strike
+  keys s 3
+  rest_after_stroke "the stroke before N" played
+  until_settled played
+  xdotool key --window "$window" n
+  # The question, over the first hole still; nothing else changes on its own.
+  local asked=0
+  for _ in $(seq 50); do
+    shot asked
+    asked=$(differing played asked)
+    [ "$asked" != 0 ] && break
+    sleep 0.1
+  done
+  [ "$asked" != 0 ] || fail "one N with a stroke played said nothing"
+  [ "$(scene_differing played asked)" -lt 20000 ] ||
+    fail "one N with a stroke played changed the hole"
+  xdotool key --window "$window" n
+  until_same second-quiet again "the second N, to the second hole"
+  close_game "$send_close"
 }
 
 # managing: a window manager runs.

@@ -13,24 +13,40 @@ shot=$3
 (cd "$folder" && LP_NUM_THREADS=2 exec "$game") &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true' EXIT
-window=$(timeout 10 xdotool search --sync --pid "$pid" --name '^Quindle Golf$' | head -n 1) || {
-  echo "FAIL: no window from $game" >&2
+# The window, searched by the game's pid; a window that goes away during
+# the search (another game's, just ended) breaks it, and it is tried again.
+window=""
+for _ in $(seq 300); do
+  window=$(xdotool search --pid "$pid" --name '^Quindle Golf$' 2>/dev/null | head -n 1) &&
+    [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || {
+  echo "FAIL: no window from $game within 30 s" >&2
   exit 1
 }
 # scene FILE: the window's rows between the scorecard and the hint.
 scene() {
   import -window "$window" png:- | convert - -crop 400x260+0+90 +repage "$1"
 }
+# at_rest FILE: the next stroke's path is drawn, in its yellow, as it is
+# only while the ball rests, with the putter, whatever its picture.
+at_rest() {
+  [ "$(convert "$1" -depth 8 txt:- |
+    awk -F'[(),]' 'NR > 1 && $3 > 240 && $4 > 240 && $5 < 20 { n++ } END { print n + 0 }')" -gt 20 ]
+}
 # The drop takes under a second; from then on every frame is the same. The
-# picture is taken as settled once it has stayed the same for a second: on a
-# loaded machine the drop's frames can come further apart than two shots.
+# picture is taken once the ball rests and the picture has stayed the same
+# for a second: on a loaded machine a frame of the drop can stay on screen
+# longer than that.
 sleep 0.8
 scene "$shot.previous.png"
 same=0
 for _ in $(seq 120); do
   sleep 0.25
   scene "$shot"
-  if [ "$(compare -metric AE "$shot" "$shot.previous.png" null: 2>&1 || true)" = 0 ]; then
+  if at_rest "$shot" &&
+    [ "$(compare -metric AE "$shot" "$shot.previous.png" null: 2>&1 || true)" = 0 ]; then
     same=$((same + 1))
     if [ "$same" -ge 4 ]; then
       rm -f "$shot.previous.png"
@@ -41,5 +57,5 @@ for _ in $(seq 120); do
   fi
   mv "$shot" "$shot.previous.png"
 done
-echo "FAIL: the picture of $game did not settle within 30 s" >&2
+echo "FAIL: the picture of $game did not settle with the ball at rest within 30 s" >&2
 exit 1

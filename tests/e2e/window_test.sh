@@ -20,6 +20,7 @@ run_in_own_xvfb "$@"
 
 game=$(realpath "$1")
 send_close=$(realpath "$2")
+window_pictures=$(dirname "$send_close")/window_pictures
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export LP_NUM_THREADS=2
@@ -70,12 +71,18 @@ game_window() {
 
 # What a game without its window is doing, for the failure's message: still
 # running (and in which call), or ended, with the end of what it said.
+# A game that ended says why at the end of its output (a sanitizer's report
+# is some tens of lines), after the sound library's lines about a missing
+# card.
 game_state() {
-  local state="the game ended"
   if kill -0 "$pid" 2>/dev/null; then
-    state="the game runs, waiting in $(cat "/proc/$pid/wchan" 2>/dev/null || echo "?")"
+    printf 'the game runs, waiting in %s; its last words: %s' \
+      "$(cat "/proc/$pid/wchan" 2>/dev/null || echo "?")" \
+      "$(tail -n 3 "$work/stderr" 2>/dev/null | tr '\n' ' ')"
+  else
+    printf 'the game ended; its last words:\n%s\n' \
+      "$(grep -v '^ALSA lib ' "$work/stderr" 2>/dev/null | tail -n 60)"
   fi
-  printf '%s; its last words: %s' "$state" "$(tail -n 3 "$work/stderr" 2>/dev/null | tr '\n' ' ')"
 }
 
 # Starts the game as at a first run, with a state folder of its own; sets
@@ -90,7 +97,7 @@ start_game() {
 }
 
 # Returns once two pictures of the game's window a third of a second apart
-# are the same: the ball has settled. Fails after 30 s (a roll of a
+# are the same: the picture has settled. Fails after 30 s (a roll of a
 # sanitizer build on a loaded machine can take ten).
 until_still() {
   import -window "$window" "$work/still-a.png"
@@ -104,23 +111,61 @@ until_still() {
   fail "the picture did not settle within 30 s"
 }
 
+# club_drawn PICTURE: the club's head, in greys that nothing else on the
+# course has, in the rows between the text over the scene (whose letters'
+# edges are grey too). It is drawn only while the ball rests.
+club_drawn() {
+  [ "$(convert "$1" -crop x260+0+90 -depth 8 txt:- |
+    awk -F'[(),]' 'NR > 1 && $3 == $4 && $4 == $5 && $3 > 110 && $3 < 250 { n++ } END { print n + 0 }')" -gt 20 ]
+}
+
+# Returns once the ball rests: two pictures a third of a second apart are
+# the same, with the club drawn. A loaded machine can hold a frame of the
+# drop or the roll for longer than that, and a swing step sent then would be
+# dropped with the rest of the input sent while the ball moves. Fails after
+# 30 s.
+until_at_rest() {
+  import -window "$window" "$work/still-a.png"
+  for _ in $(seq 90); do
+    sleep 0.33
+    import -window "$window" "$work/still-b.png"
+    if [ "$(compare -metric AE "$work/still-a.png" "$work/still-b.png" null: 2>&1 || true)" = 0 ] &&
+      club_drawn "$work/still-b.png"; then
+      return 0
+    fi
+    mv "$work/still-b.png" "$work/still-a.png"
+  done
+  fail "the ball did not come to rest with the club drawn within 30 s"
+}
+
 # Whether the window's picture differs from the one in the file.
 picture_differs_from() {
   import -window "$window" "$work/now.png"
   [ "$(compare -metric AE "$1" "$work/now.png" null: 2>&1 || true)" != 0 ]
 }
 
+# swing_step: one press-and-move of the club down.
+swing_step() {
+  xdotool mousemove --window "$window" 200 200 mousedown 1 \
+    mousemove --window "$window" 200 250 mouseup 1
+}
+
+# swing_steps N: N swing steps down from a ball at rest; returns once the
+# picture has changed after each, so that it has been heard.
+swing_steps() {
+  xdotool windowfocus "$window" 2>/dev/null || true
+  for _ in $(seq "$1"); do
+    import -window "$window" "$work/before-step.png"
+    swing_step
+    poll 50 picture_differs_from "$work/before-step.png" || fail "a swing step changed nothing"
+  done
+}
+
 # Two swing steps down and the strike, from a ball at rest; returns once the
 # picture has changed after each, so that the last has struck and the ball
 # rolls (for about a second).
 strike() {
-  xdotool windowfocus "$window" 2>/dev/null || true
-  for to in 250 250 250; do
-    import -window "$window" "$work/before-step.png"
-    xdotool mousemove --window "$window" 200 200 mousedown 1 \
-      mousemove --window "$window" 200 "$to" mouseup 1
-    poll 50 picture_differs_from "$work/before-step.png" || fail "a swing step changed nothing"
-  done
+  swing_steps 3
 }
 
 # Fails if an "OpenGL Error" box is up (SDL names it in UTF-8, which xdotool
@@ -150,8 +195,8 @@ scenario_closed_by_the_window_manager() {
   done
   icon=$(xprop -id "$window" _NET_WM_ICON)
   grep -q "Icon (64 x 64)" <<<"$icon" || fail "the window has no 64 x 64 icon: ${icon:0:200}"
-  # Running: it drops the ball and settles at the tee.
-  until_still
+  # Running: it drops the ball, which comes to rest at the tee.
+  until_at_rest
   kill -0 "$pid" 2>/dev/null || fail "the game ended on its own: $(cat "$work/stderr")"
   "$send_close" "$window"
   wait_for_end
@@ -176,57 +221,79 @@ scenario_escape() {
 }
 
 # A close sent while the ball rolls is carried out once it rests: the game
-# still draws the roll after the close. On a loaded machine the strike's own
-# checks can outlast the roll, and a close that finds the ball at rest proves
-# nothing: the stroke is then played again, three times at most.
+# still draws the roll after the close. The close is sent as soon as the
+# scene shows the strike (its next picture, read frame by frame, between the
+# text over it, which changes on its own), since a close sent with the
+# strike would be taken first; the pictures that come after it must be more
+# than a game that ended at the close could draw (the frame under way and
+# the one that takes the close).
+pictures_seen() {
+  [ "$(wc -l <"$work/pictures")" -ge "$1" ]
+}
 scenario_one_close_while_the_ball_rolls() {
-  local try rolled
-  for try in 1 2 3; do
-    start_game
-    until_still
-    strike
-    import -window "$window" "$work/at-close.png"
-    "$send_close" "$window"
-    rolled=false
-    for _ in 1 2 3; do
-      kill -0 "$pid" 2>/dev/null || break
-      if timeout 10 import -window "$window" "$work/after-close.png" 2>/dev/null &&
-        [ "$(compare -metric AE "$work/at-close.png" "$work/after-close.png" null: 2>&1 || true)" != 0 ]; then
-        rolled=true
-        break
-      fi
-    done
-    wait_for_end
-    [ "$status" -eq 0 ] || fail "the close while the ball rolled gave status $status"
-    if $rolled; then
-      return 0
-    fi
-    echo "try $try: nothing drawn after the close (the ball may have rested before it)"
-  done
-  fail "in three tries no frame was drawn after the close: the close ended the game at once, or the ball rested first"
+  local watcher closed_at after
+  start_game
+  until_at_rest
+  swing_steps 2
+  "$window_pictures" "$window" 0 90 400 260 >"$work/pictures" &
+  watcher=$!
+  poll 100 pictures_seen 1 || fail "the window's pictures could not be read"
+  swing_step
+  poll 100 pictures_seen 2 || fail "the strike changed nothing"
+  "$send_close" "$window"
+  closed_at=$(date +%s.%N)
+  wait_for_end
+  [ "$status" -eq 0 ] || fail "the close while the ball rolled gave status $status"
+  wait "$watcher"
+  after=$(awk -v at="$closed_at" '$1 > at { n++ } END { print n + 0 }' "$work/pictures")
+  [ "$after" -ge 3 ] ||
+    fail "$after pictures drawn after the close: the close ended the game before the ball rested"
+  echo "$after pictures of the roll drawn after the close"
 }
 
+# pointer_at X Y: the pointer is at the game window's point X, Y.
+pointer_at() {
+  [ "$(xdotool getmouselocation --shell | sed -n 's/^[XY]=//p' | paste -sd ' ')" = \
+    "$((100 + $1)) $((100 + $2))" ]
+}
+
+# A flood of pointer moves, then a close: the game, which reads its input
+# at the pace of its frames, must be quick to end and keep its memory. The
+# moves are the server's to give once the pointer is at the last of them;
+# the close sent then comes after every one, and the game that has carried
+# it out (its window gone) has read them all: its memory is read until then,
+# the most of it kept, and the close's time taken to then (a sanitizer
+# build's leak check at the process's end, seconds on a loaded machine,
+# comes after).
 scenario_a_flood_of_pointer_moves_then_a_close() {
   start_game
-  until_still
-  local before after
-  rss() { awk '/VmRSS/ { print $2 }' "/proc/$pid/status"; }
+  until_at_rest
+  local before after closed now tenths=0
+  rss() { awk '/VmRSS/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true; }
   before=$(rss)
   awk -v w="$window" 'BEGIN {
     for (i = 0; i < 20000; i++)
       printf "mousemove --window %s %d %d\n", w, 20 + i % 360, 20 + (i * 7) % 360
   }' | xdotool -
+  poll 300 pointer_at 219 333 || fail "the pointer did not reach the flood's last point"
   after=$(rss)
   "$send_close" "$window"
+  closed=$(date +%s%N)
+  while game_window && [ "$tenths" -le 300 ]; do
+    now=$(rss)
+    [ -z "$now" ] || [ "$now" -le "$after" ] || after=$now
+    sleep 0.05
+    tenths=$((($(date +%s%N) - closed) / 100000000))
+  done
   wait_for_end
   [ "$status" -eq 0 ] || fail "the close after the flood gave status $status"
-  [ "$waited" -le 20 ] || fail "the close after the flood took $waited tenths of a second"
+  [ "$tenths" -le 20 ] || fail "the close after the flood took $tenths tenths of a second"
   # AddressSanitizer holds freed memory back for a while, so its build's
   # resident memory says nothing about the game's.
   if [ -z "${ASAN_OPTIONS:-}" ]; then
     [ $((after - before)) -le 10240 ] || fail "resident memory grew from $before to $after kB"
   fi
-  echo "$waited tenths of a second after the close; resident $before -> $after kB"
+  echo "$tenths tenths of a second from the close to the window's end; resident $before -> $after kB"
 }
 
 sized_400() {
@@ -244,7 +311,7 @@ held_at_8192() {
 huge_window() {
   local delay=$1
   start_game
-  until_still
+  until_at_rest
   if [ -n "$delay" ]; then
     strike
     sleep "$delay"
@@ -258,7 +325,7 @@ huge_window() {
   # loaded the machine.
   xdotool windowsize "$window" 400 400
   poll 100 sized_400 || fail "the window did not take the width 400"
-  until_still
+  until_at_rest
   "$send_close" "$window"
   wait_for_end
   [ "$status" -eq 0 ] || fail "closing the huge window gave status $status"
@@ -273,15 +340,15 @@ sized_701() {
 # game shows against the one drawn after a resize at rest.
 resize_while_rolling() {
   start_game
-  until_still
+  until_at_rest
   strike
   xdotool windowsize "$window" 700 600
-  until_still
+  until_at_rest
   import -window "$window" "$work/rolled.png"
   xdotool windowsize "$window" 701 600
   poll 50 sized_701 || fail "the window did not take the width 701"
   xdotool windowsize "$window" 700 600
-  until_still
+  until_at_rest
   import -window "$window" "$work/fresh.png"
   # The scene between the text at the top and the hint at the bottom.
   local differing
@@ -348,7 +415,7 @@ scenario_a_resize_while_the_ball_rolls_under_a_window_manager() {
 # then shows is seen whole), and the next run opens as this one was.
 scenario_fullscreen_keys_without_a_window_manager() {
   start_game
-  until_still
+  until_at_rest
   xdotool windowfocus "$window" 2>/dev/null || true
   import -window "$window" "$work/before-keys.png"
   xdotool key --window "$window" F11 alt+Return F11 h
