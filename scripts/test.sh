@@ -123,7 +123,9 @@ checks_lane() {
   if stage build-clang build clang; then
     stage ctest-clang ctest --preset clang -j "$jobs" || true
   fi
-  stage fuzz-replay nice -n 10 scripts/fuzz.sh replay || true
+  if stage build-fuzz build fuzz; then
+    stage fuzz-replay scripts/fuzz.sh replay || true
+  fi
   # The C++ lines changed since the layout check began, laid out as .clang-format says.
   stage format scripts/check-format.sh || true
 }
