@@ -68,15 +68,9 @@ skipped_reasons() {
 
 # shellcheck source=scripts/lib/presets.sh
 source scripts/lib/presets.sh
-# build PRESET: configures and builds it. The sanitizer build is the longest
-# (three times the plain build's processor time) and its ctest comes after
-# it: every other build yields the processor to it and to the tests of every
-# lane (nice), which a loaded machine would otherwise share out evenly.
 build() {
-  local niceness=10
-  if [ "$1" = sanitize ]; then niceness=0; fi
   configure_preset "$1"
-  nice -n "$niceness" cmake --build --preset "$1" -j "$jobs"
+  cmake --build --preset "$1" -j "$jobs"
 }
 
 # The plain build's tests, and the soak of its program beside them. Tests
@@ -101,7 +95,7 @@ sanitizer_lane() {
 
 # The Debian package, built and checked as a user would get it.
 package_lane() {
-  stage package nice -n 10 scripts/package.sh || return
+  stage package scripts/package.sh || return
   local version
   version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/package/CMakeCache.txt)
   stage package-test tests/package_test.sh build/package/quindle-golf_"$version"_*.deb "$version" || true
