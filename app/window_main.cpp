@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     SdlPlatform platform;
     TtfTextRenderer text("sans-serif", TtfTextRenderer::inBackground);
     useTextRenderer(&text);
-    SdlSoundPlayer sound(soundNames(), SdlSoundPlayer::inBackground);
+    SdlSoundPlayer sound(soundNames());
     useSoundPlayer(&sound);
     GolfGame game;
     return runShell(platform, game);

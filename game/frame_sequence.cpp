@@ -154,6 +154,7 @@ bool runFrame(Scene& scene) {
 
     if (drawn->toPresent) {
         presentPicture(drawn->picture, drawn->box);
+        openSoundOnce();
     }
     // The replay's next input as the shell delivers one: after the frame,
     // while the ball rests.

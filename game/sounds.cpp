@@ -34,6 +34,7 @@ struct SoundState {
     SoundPlayer* player = nullptr;
     bool muted = false;
     bool mutedThisRun = false;  // --mute
+    bool opened = false;        // the player's device, after the first frame
     // Bounces sound from a strike until the ball rests: the ball put on the
     // tee drops there quietly.
     bool inPlay = false;
@@ -85,10 +86,14 @@ void muteThisRun() {
 }
 
 void startSound() {
-    if (state.player != nullptr) {
+    state.muted = state.mutedThisRun || keptSettings().muted;
+}
+
+void openSoundOnce() {
+    if (state.player != nullptr && !state.opened) {
+        state.opened = true;
         state.player->open();
     }
-    state.muted = state.mutedThisRun || keptSettings().muted;
 }
 
 void toggleSoundMuted() {

@@ -27,10 +27,14 @@ void useSoundPlayer(SoundPlayer* player);
 bool soundMuted();
 // --mute: this run starts silent, whatever the settings file keeps.
 void muteThisRun();
-// At the game's setup: the player's device opened, now that the window is
-// there; silent when this run was muted, or when the sound was off as the
-// player last left it, which the settings file keeps.
+// At the game's setup: silent when this run was muted, or when the sound was
+// off as the player last left it, which the settings file keeps.
 void startSound();
+// After a frame presented: the player's device opened, once, after the first
+// frame, so that the window's first picture does not wait for the audio
+// driver (SDL may try a sound server and then ALSA, a tenth of a second or
+// more where no device answers). Nothing sounds before a strike.
+void openSoundOnce();
 // M: the sound off or on, and kept so in the settings file for the next run
 // (a file that cannot be written is reported once on standard error, and
 // play goes on).

@@ -178,6 +178,9 @@ SdlPlatform::~SdlPlatform() {
     // Before SDL stops: the watch's thread pushes into SDL's queue.
     devices.stop();
     SDL_ResetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS);
+    if (filterSet) {
+        SDL_SetEventFilter(nullptr, nullptr);
+    }
     for (SDL_GameController* controller : controllers) {
         SDL_GameControllerClose(controller);
     }
@@ -227,11 +230,18 @@ bool SdlPlatform::registerWindowClass(const WindowClass& windowClass) {
                     "\"");
     }
     videoStarted = true;
-    quitEventType = SDL_RegisterEvents(2);
-    if (quitEventType == static_cast<std::uint32_t>(-1)) {
+    const std::uint32_t ownEvents = SDL_RegisterEvents(3);
+    if (ownEvents == static_cast<std::uint32_t>(-1)) {
         return fail(std::string("cannot register the quit event: ") + SDL_GetError());
     }
-    deviceNewsType = quitEventType + 1;
+    quitEventType = ownEvents;
+    deviceNewsType = ownEvents + 1;
+    heldMarkType = ownEvents + 2;
+    // Before the gamepads start: setting the filter empties SDL's queue, and
+    // the pads already plugged in come as events.
+    gameThread = SDL_ThreadID();
+    SDL_SetEventFilter(holdEvent, this);
+    filterSet = true;
     SDL_StopTextInput();
     procedure = windowClass.procedure;
     procedureContext = windowClass.context;
@@ -604,17 +614,29 @@ void SdlPlatform::releasePad(std::int32_t which) {
 
 // Everything SDL holds moves to our own queue at every call, so neither
 // SDL's queue nor the X connection's backs up behind the game's one event a
-// frame. The window system is read once, and SDL's queue then taken in
-// blocks: SDL_PollEvent reads the window system and looks through the whole
-// queue for the end of that reading at every call, so that a backlog taken
-// one event at a time costs the square of its size.
+// frame. The window system is read once; what SDL reads on the game's
+// thread meanwhile is held by the filter, in order, rather than in SDL's
+// queue, which drops what comes past its 65,535th event (a backlog of input,
+// and the close request behind it). SDL_PollEvent would read the window
+// system and look through the whole queue for the end of that reading at
+// every call, so that a backlog taken one event at a time costs the square
+// of its size.
 void SdlPlatform::takeSdlEvents() {
+    taking = true;
     SDL_PumpEvents();
     // What the pads sent, and pads come or gone, where SDL does not look by
     // itself.
     if (controllersStarted && !sdlReadsPads) {
         SDL_GameControllerUpdate();
     }
+    taking = false;
+    takeHeldEvents();
+}
+
+// SDL's queue has what was queued before the platform took or waited (the
+// posted quit), the joystick's own events and what other threads sent; the
+// held events come after them.
+void SdlPlatform::takeHeldEvents() {
     constexpr int blockSize = 256;
     SDL_Event block[blockSize];
     int taken = blockSize;
@@ -624,6 +646,33 @@ void SdlPlatform::takeSdlEvents() {
             enqueue(block[i]);
         }
     }
+    std::vector<SDL_Event> events;
+    events.swap(heldEvents);
+    for (const SDL_Event& sdlEvent : events) {
+        enqueue(sdlEvent);
+    }
+}
+
+int SdlPlatform::holdEvent(void* platform, SDL_Event* event) {
+    SdlPlatform& self = *static_cast<SdlPlatform*>(platform);
+    if (SDL_ThreadID() != self.gameThread || !self.taking) {
+        return 1;
+    }
+    // SDL's gamepads are made from the joystick's events by a watch of
+    // SDL's queue, which sees only what the filter lets in; the end of a
+    // poll cycle and the mark are SDL's wait's own.
+    const std::uint32_t type = event->type;
+    if ((type >= SDL_JOYAXISMOTION && type < SDL_CONTROLLERAXISMOTION) ||
+        type == SDL_POLLSENTINEL || type == self.heldMarkType) {
+        return 1;
+    }
+    if (self.heldEvents.empty()) {
+        SDL_Event mark{};
+        mark.type = self.heldMarkType;
+        SDL_PushEvent(&mark);
+    }
+    self.heldEvents.push_back(*event);
+    return 0;
 }
 
 bool SdlPlatform::peekEvent(Event& event) {
@@ -649,7 +698,10 @@ bool SdlPlatform::waitEvent(Event& event, int timeoutMilliseconds) {
             wait = wait < 0 ? devicesSettleStep : std::min(wait, devicesSettleStep);
         }
         SDL_Event sdlEvent;
-        if (SDL_WaitEventTimeout(&sdlEvent, wait) != 0) {
+        taking = true;
+        const bool woke = SDL_WaitEventTimeout(&sdlEvent, wait) != 0;
+        taking = false;
+        if (woke) {
             enqueue(sdlEvent);
         }
     }
@@ -657,6 +709,9 @@ bool SdlPlatform::waitEvent(Event& event, int timeoutMilliseconds) {
 }
 
 void SdlPlatform::enqueue(const SDL_Event& sdlEvent) {
+    if (sdlEvent.type == heldMarkType) {
+        return;
+    }
     if (sdlEvent.type == deviceNewsType && deviceNewsType != 0) {
         takeDeviceNews(sdlEvent);
         return;

@@ -124,6 +124,11 @@ private:
     bool windowManagerRuns() const;
     // Reads the window system and moves all that SDL then holds into ours.
     void takeSdlEvents();
+    // SDL's event filter: while the platform takes or waits for events, what
+    // SDL reads on the game's thread is held here, not in SDL's queue.
+    static int holdEvent(void* platform, SDL_Event* event);
+    // SDL's queue, then what is held, into ours.
+    void takeHeldEvents();
     // Our event for an SDL event just removed from SDL's queue, into ours.
     void enqueue(const SDL_Event& sdlEvent);
     void noteWindowedSize();
@@ -169,6 +174,17 @@ private:
     int largestWidth = 8192;
     int largestHeight = 8192;
     std::uint32_t quitEventType = 0;
+    // Put in SDL's queue when the first event is held, so that SDL's wait,
+    // which looks only there, ends.
+    std::uint32_t heldMarkType = 0;
+    // Whether holdEvent is SDL's filter, and the thread that took it on.
+    bool filterSet = false;
+    unsigned long gameThread = 0;
+    // Set while the platform pumps SDL or waits in it.
+    bool taking = false;
+    // What SDL read while the platform took or waited, in SDL's order: SDL's
+    // own queue holds no more than 65,535 events and drops the rest.
+    std::vector<SDL_Event> heldEvents;
     WindowSize windowed;
     // The size, in window units, that the game last gave the window itself,
     // until the window has it.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -80,38 +79,12 @@ std::vector<std::uint8_t> toStereo(const Uint8* samples, Uint32 length, int chan
 
 SdlSoundPlayer::SdlSoundPlayer(std::vector<std::string> names) : wanted(std::move(names)) {}
 
-SdlSoundPlayer::SdlSoundPlayer(std::vector<std::string> names, InBackground)
-    : wanted(std::move(names)), opensInBackground(true) {}
-
 void SdlSoundPlayer::open() {
-    waitUntilOpen();
-    if (device != 0) {
-        return;
-    }
-    if (opensInBackground) {
-        opening = std::async(std::launch::async, [this] {
-            openAndLoad();
-            // SDL keeps a thread's error text until the thread says it is
-            // done; only threads that SDL starts itself do that on their own.
-            SDL_TLSCleanup();
-        });
-    } else {
-        openAndLoad();
-    }
-}
-
-void SdlSoundPlayer::openAndLoad() {
-    if (!openDevice()) {
+    if (device != 0 || !openDevice()) {
         return;
     }
     for (const std::string& name : wanted) {
         load(name);
-    }
-}
-
-void SdlSoundPlayer::waitUntilOpen() {
-    if (opening.valid()) {
-        opening.get();
     }
 }
 
@@ -184,7 +157,6 @@ void SdlSoundPlayer::load(const std::string& name) {
 }
 
 SdlSoundPlayer::~SdlSoundPlayer() {
-    waitUntilOpen();
     closeDevice();
 }
 
@@ -201,15 +173,10 @@ void SdlSoundPlayer::closeDevice() {
 }
 
 bool SdlSoundPlayer::holdsDevice() const {
-    // A rest waits for an opening under way, and closes what it opened.
-    if (opening.valid() && opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-        return true;
-    }
     return device != 0;
 }
 
 void SdlSoundPlayer::rest() {
-    waitUntilOpen();
     if (device == 0) {
         return;
     }
@@ -224,7 +191,6 @@ void SdlSoundPlayer::rest() {
 }
 
 void SdlSoundPlayer::wake() {
-    waitUntilOpen();
     if (resting) {
         // A device that does not open again is said once, and not tried again.
         resting = false;
@@ -252,7 +218,6 @@ void SdlSoundPlayer::play(const std::string& name, double volume) {
 }
 
 void SdlSoundPlayer::stopAll() {
-    waitUntilOpen();
     if (device == 0) {
         return;
     }

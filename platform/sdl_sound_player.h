@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <future>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,15 +17,6 @@ class SdlSoundPlayer : public SoundPlayer {
 public:
     // The sounds it will play, by name; nothing is opened yet.
     explicit SdlSoundPlayer(std::vector<std::string> names);
-    // The same, but open does its work on a thread of its own that it
-    // starts, so that the game does not wait for the audio driver before its
-    // first frame: SDL may try a sound server and then ALSA, and a driver
-    // that finds no device ends its own thread before it gives up, a tenth
-    // of a second or more. Every later call waits for that opening, but
-    // holdsDevice, which counts an opening under way as a device held.
-    struct InBackground {};
-    static constexpr InBackground inBackground{};
-    SdlSoundPlayer(std::vector<std::string> names, InBackground);
     ~SdlSoundPlayer() override;
     SdlSoundPlayer(const SdlSoundPlayer&) = delete;
     SdlSoundPlayer& operator=(const SdlSoundPlayer&) = delete;
@@ -54,8 +44,6 @@ private:
         int level = 0;                                       // SDL's volume, 0 to 128
     };
 
-    void openAndLoad();
-    void waitUntilOpen();
     bool openDevice();
     void closeDevice();
     void load(const std::string& name);
@@ -64,7 +52,6 @@ private:
     static void mix(void* player, std::uint8_t* buffer, int length);
 
     std::vector<std::string> wanted;  // the names given
-    bool opensInBackground = false;   // open starts the opening's own thread
 
     std::uint32_t device = 0;  // SDL's device, 0 while none is open
     bool resting = false;      // closed by rest, to be opened again
@@ -72,7 +59,4 @@ private:
     std::map<std::string, std::vector<std::uint8_t>> sounds;
     // Sounds that may overlap: a bounce or two, the cup, the phrase.
     std::array<Voice, 8> voices;
-    // The opening on its own thread, until it is waited for; only that
-    // thread touches the members above meanwhile.
-    std::future<void> opening;
 };

@@ -9,8 +9,9 @@ class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;
 
-    // Opens the audio device; called once, when the game has its window, so
-    // that a game that cannot start says nothing of its sound.
+    // Opens the audio device; called once, after the game's first frame is
+    // on screen, so that a game that cannot start says nothing of its sound
+    // and the first picture waits for no audio driver.
     virtual void open() = 0;
 
     // Starts the named sound at the volume, 0 (silent) to 1 (as recorded),

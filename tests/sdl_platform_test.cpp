@@ -1,11 +1,15 @@
 #include "platform/sdl_platform.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <GL/gl.h>
@@ -455,6 +459,66 @@ TEST_F(SdlPlatformTest, AStickFlickedAcrossAndAPadPulledOutLetGoOfTheirKeys) {
     EXPECT_EQ(keys, expected);
 }
 
+// Brings a backlog when SDL reads the pad's button press, as the window
+// system's reading brings one: more pointer moves than SDL's own queue holds
+// (65,535), then the window manager's close.
+int bringBacklog(void* brought, SDL_Event* event) {
+    if (event->type != SDL_JOYBUTTONDOWN || *static_cast<bool*>(brought)) {
+        return 1;
+    }
+    *static_cast<bool*>(brought) = true;
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    for (int i = 0; i < 70000; ++i) {
+        motion.motion.x = i % 400;
+        SDL_PushEvent(&motion);
+    }
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&close);
+    return 1;
+}
+
+// One reading of more events than SDL's queue holds loses none of them, nor
+// the close request behind them, nor a gamepad, which SDL makes of the
+// joystick's events only as they reach its queue.
+TEST_F(SdlPlatformTest, AReadingOfMoreEventsThanSdlsQueueHoldsLosesNone) {
+    // Pads are looked for once the first frame is on screen. The offscreen
+    // window never has the keyboard, and SDL reads no pad for a program
+    // without it unless told to.
+    platform.swapBuffers(platform.deviceContext());
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    drain();
+    SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+    ASSERT_NE(pad, nullptr) << "the platform did not open the pad";
+    bool brought = false;
+    SDL_AddEventWatch(bringBacklog, &brought);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+
+    std::vector<Event> taken;
+    Event event{};
+    while (platform.peekEvent(event)) {
+        if (event.message != Message::Other) {
+            taken.push_back(event);
+        }
+    }
+    SDL_DelEventWatch(bringBacklog, &brought);
+    SDL_JoystickDetachVirtual(device);
+    drain();
+    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+
+    ASSERT_TRUE(brought);
+    ASSERT_EQ(taken.size(), 3u);
+    EXPECT_EQ(taken[0].message, Message::CloseRequest);
+    EXPECT_EQ(taken[1].message, Message::KeyDown);
+    EXPECT_EQ(taken[1].wParam, VirtualKey::space);
+    EXPECT_EQ(taken[2].message, Message::MouseMove);
+    EXPECT_EQ(signedLowWord(taken[2].lParam), 69999 % 400) << "the last moves were lost";
+}
+
 // A size kept on a larger desktop opens as large as this one lets it, on
 // the desktop, and stays the size kept until the player resizes the window,
 // which can be no smaller than the game's smallest side.
@@ -584,6 +648,9 @@ TEST_F(SdlPlatformTest, ATerminationSignalIsOneCloseAndChangesNothingOnceTheQuit
     ASSERT_EQ(std::raise(SIGTERM), 0);
     ASSERT_EQ(std::raise(SIGINT), 0);
     SUCCEED() << "still running";
+    // The next platform of this process takes the signals again.
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
 }
 
 TEST_F(SdlPlatformTest, AWaitTakesWhatIsPendingOrEndsEmptyAtItsTimeout) {
@@ -611,6 +678,39 @@ TEST_F(SdlPlatformTest, AWaitTakesWhatIsPendingOrEndsEmptyAtItsTimeout) {
     ASSERT_TRUE(platform.waitEvent(event, longWait));
     EXPECT_EQ(event.message, Message::KeyDown);
     EXPECT_FALSE(platform.waitEvent(event, 10));
+}
+
+// What SDL reads while the platform waits in it is held, not left in SDL's
+// queue, where alone SDL's wait looks: the wait ends with it all the same.
+// A termination signal becomes SDL's quit in the wait's reading.
+TEST_F(SdlPlatformTest, AWaitWithoutEndEndsWithWhatSdlReadsMeanwhile) {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool waitEnded = false;
+    bool wokenByTheTest = false;
+    std::thread signaller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::raise(SIGTERM);
+        // Only a wait that missed the quit is still there long after.
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!ended.wait_for(lock, std::chrono::seconds(30), [&] { return waitEnded; })) {
+            wokenByTheTest = true;
+            SDL_Event wake{};
+            wake.type = SDL_USEREVENT;
+            SDL_PushEvent(&wake);
+        }
+    });
+    Event event{};
+    const bool taken = platform.waitEvent(event, -1);
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        waitEnded = true;
+    }
+    ended.notify_one();
+    signaller.join();
+    EXPECT_FALSE(wokenByTheTest) << "the wait did not end with the quit it read";
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(event.message, Message::CloseRequest);
 }
 
 TEST_F(SdlPlatformTest, TheCounterAdvancesAndSleepsLastAboutAsAskedFor) {

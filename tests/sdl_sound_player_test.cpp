@@ -235,41 +235,15 @@ TEST_F(SdlSoundPlayerTest, ADeviceThatDoesNotOpenAgainIsSaidOnceAndTheGameStaysS
     EXPECT_EQ(said.find('\n', first), said.size() - 1) << said;
 }
 
-// The game's own player opens on a thread of its own: its first sound, or
-// a rest, waits for that opening, and the device it opened serves as ever.
-TEST_F(SdlSoundPlayerTest, AnOpeningInTheBackgroundIsWaitedForByTheFirstCall) {
-    SdlSoundPlayer player({"good"}, SdlSoundPlayer::inBackground);
-    player.open();
-    EXPECT_TRUE(player.holdsDevice()) << "an opening under way is not a device a rest may skip";
-    player.play("good", 1.0);
-    EXPECT_EQ(deviceStatus(), SDL_AUDIO_PLAYING);
-    EXPECT_TRUE(eventually([&] { return soundAfter(played, 0); }));
-    ASSERT_TRUE(eventually([] { return deviceStatus() == SDL_AUDIO_PAUSED; }));
-
-    player.rest();
-    SdlSoundPlayer resting({"good"}, SdlSoundPlayer::inBackground);
-    resting.open();
-    resting.rest();
-    EXPECT_FALSE(resting.holdsDevice());
-    EXPECT_EQ(deviceStatus(), SDL_AUDIO_STOPPED);
-}
-
 TEST_F(SdlSoundPlayerTest, WithoutADeviceTheGamePlaysOnSilently) {
-    struct Case {
-        const char* driver;
-        bool inBackground;
-    };
-    for (const Case& test : {Case{"dummy", false}, Case{"no-such-driver", false},
-                             Case{"dummy", true}, Case{"no-such-driver", true}}) {
-        SCOPED_TRACE(std::string(test.driver) + (test.inBackground ? " in the background" : ""));
-        setenv("SDL_AUDIODRIVER", test.driver, 1);
+    for (const char* driver : {"dummy", "no-such-driver"}) {
+        SCOPED_TRACE(driver);
+        setenv("SDL_AUDIODRIVER", driver, 1);
         testing::internal::CaptureStderr();
         {
-            SdlSoundPlayer player = test.inBackground
-                                        ? SdlSoundPlayer({"good"}, SdlSoundPlayer::inBackground)
-                                        : SdlSoundPlayer({"good"});
+            SdlSoundPlayer player({"good"});
             player.open();
-            EXPECT_TRUE(eventually([&] { return !player.holdsDevice(); }));
+            EXPECT_FALSE(player.holdsDevice());
             player.play("good", 1.0);
             player.stopAll();
         }

@@ -89,9 +89,19 @@ protected:
     RecordingPlayer player{platform};
 };
 
-TEST_F(SoundsTest, TheSetupOpensTheDeviceAndTheDropOntoTheTeeIsQuiet) {
+// The device opens once the first frame is presented, so that the first
+// picture does not wait for the audio driver, and only then.
+TEST_F(SoundsTest, TheFirstFrameOpensTheDeviceAndTheDropOntoTheTeeIsQuiet) {
     EXPECT_EQ(player.opens, 1);
     EXPECT_TRUE(player.played.empty());
+
+    player.opens = 0;
+    restartWithPlayer();
+    EXPECT_EQ(player.opens, 0) << "opened before the first frame";
+    runFrame(*scene);
+    EXPECT_EQ(player.opens, 1);
+    framesUntilRest();
+    EXPECT_EQ(player.opens, 1) << "opened again";
 }
 
 TEST_F(SoundsTest, SoundsFollowWhatTheBallDoes) {

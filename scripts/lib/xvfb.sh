@@ -66,6 +66,13 @@ start_xvfb() {
     return 1
   fi
   export DISPLAY=:$number
+  # No session bus serves a private server, and without an address of one
+  # libdbus (which SDL starts with the window system) forks to start one
+  # through X; in a sanitizer build the child can wait for ever for an
+  # allocator lock that another of the game's threads held at the fork,
+  # and the game for the child, before its window. An address that cannot
+  # be is refused at once.
+  export DBUS_SESSION_BUS_ADDRESS=unix:path=/dev/null/no-session-bus
 }
 
 # stop_xvfb: ends the server that start_xvfb started and waits for it.
