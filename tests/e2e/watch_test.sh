@@ -15,6 +15,7 @@ screen_test 4 "$@"
 game=$(realpath "$1")
 send_close=$(realpath "$2")
 replay=$(realpath "$3")
+window_pictures=$(dirname "$send_close")/window_pictures
 # keep_best: the replay as the best round of the game's state folder, which
 # start_game makes new at each start; the game reads it when V is pressed.
 keep_best() {
@@ -48,38 +49,38 @@ above_the_notice_differing() {
   compare -metric AE -crop "${WIDTH}x$((above_the_notice - scene_top))+$X+$((Y + scene_top))" \
     "$shots/$1.png" "$shots/$2.png" null: 2>&1 || true
 }
-# until_like NAME REFERENCE [ROWS]: for up to 30 s, until a shot's scene
-# above the notice (or with ROWS=all, the whole window) shows what the
-# reference shot shows; the shot is then NAME. A replay rests for a second
-# before its next input, which a loop of a shot and a comparison can miss on
-# a loaded machine: a loop in the background takes the shots one after
-# another while this one compares them in turn.
+# until_like NAME REFERENCE [ROWS]: for up to 30 s, until the window's scene
+# above the notice (or with ROWS=all, the whole window) rests showing what
+# the reference shot shows; the shot NAME is then taken. A replay rests for
+# a second before its next input, which screenshots, a second or more apart
+# on a loaded machine, can miss: window_pictures reads the window frame by
+# frame and keeps each picture that has stayed for a tenth of a second.
 until_like() {
-  local taken=0 found="" deadline=$((SECONDS + 30)) capturer
-  (
-    for ((i = 0; ; i++)); do
-      import -window root "$shots/$1-$i.part.png" && mv "$shots/$1-$i.part.png" "$shots/$1-$i.png"
-    done
-  ) &
-  capturer=$!
+  local box stills=$shots/$1-stills watcher found="" checked=0 deadline=$((SECONDS + 30))
+  local -a kept
+  box=(0 "$scene_top" "$WIDTH" $((above_the_notice - scene_top)))
+  [ "${3:-scene}" != all ] || box=(0 0 "$WIDTH" "$HEIGHT")
+  rm -rf "$stills"
+  mkdir -p "$stills"
+  convert "$shots/$2.png" -crop "${box[2]}x${box[3]}+$((X + box[0]))+$((Y + box[1]))" +repage \
+    "$stills/reference.ppm"
+  "$window_pictures" "$window" "${box[@]}" 100 "$stills" >"$stills/list" &
+  watcher=$!
   while [ -z "$found" ] && [ "$SECONDS" -lt "$deadline" ]; do
-    if [ ! -f "$shots/$1-$taken.png" ]; then
-      sleep 0.05
-      continue
-    fi
-    if [ "${3:-scene}" = all ]; then
-      [ "$(differing "$2" "$1-$taken")" -eq 0 ] && found=$taken
-    else
-      [ "$(above_the_notice_differing "$2" "$1-$taken")" -eq 0 ] && found=$taken
-    fi
-    [ -n "$found" ] || rm -f "$shots/$1-$taken.png"
-    taken=$((taken + 1))
+    mapfile -t kept < <(grep '\.ppm$' "$stills/list")
+    for ((; checked < ${#kept[@]}; checked++)); do
+      if [ "$(compare -metric AE "$stills/reference.ppm" "${kept[checked]}" null: 2>&1 || true)" = 0 ]; then
+        found=${kept[checked]}
+        break
+      fi
+    done
+    [ -n "$found" ] || sleep 0.1
   done
-  kill "$capturer"
-  wait "$capturer" 2>/dev/null || true
-  [ -n "$found" ] && mv "$shots/$1-$found.png" "$shots/$1.png"
-  rm -f "$shots/$1"-[0-9]*.png
-  [ -n "$found" ]
+  kill "$watcher" 2>/dev/null || true
+  wait "$watcher" 2>/dev/null || true
+  [ -n "$found" ] || return 1
+  shot "$1"
+  rm -rf "$stills"
 }
 # bottom_text SHOT: white pixels of the text below the scene (the help hint,
 # or the replay's line).
@@ -129,9 +130,14 @@ scenario_watching_the_best_round() {
 
   # A key in the middle of the third stroke's aim gives the round back as it
   # was: the view, the scorecard and no replay's line.
-  sleep 1.5
-  shot aiming
-  [ "$(scene_differing played2 aiming)" -gt 0 ] || fail "the replay did not aim its third stroke"
+  local aimed=0
+  for _ in $(seq 50); do
+    shot aiming
+    aimed=$(scene_differing played2 aiming)
+    [ "$aimed" -gt 0 ] && break
+    sleep 0.2
+  done
+  [ "$aimed" -gt 0 ] || fail "the replay did not aim its third stroke"
   xdotool key --window "$window" x
   until_like given_back played2 all || fail "the round was not given back"
   close_game "$send_close"
