@@ -10,6 +10,8 @@
 # The fuzzers are built by CMake's fuzz preset (clang, warnings as errors).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/lib/presets.sh
+source scripts/lib/presets.sh
 
 out=build/fuzz
 # Each fuzzer's seeds: the bitmap files, the replay parser's table of bad
@@ -19,7 +21,7 @@ out=build/fuzz
 declare -A seeds=([bitmap]=tests/fuzz/corpus [replay]=tests/fuzz/replay_corpus
   [wav]=tests/fuzz/wav_corpus [course]=tests/fuzz/course_corpus)
 declare -A more_seeds=([course]=$out/holes)
-cmake --preset fuzz >/dev/null
+configure_preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" >/dev/null
 
 # The readers' refusals go to standard error; -close_fd_mask=2 hides them,

@@ -22,9 +22,11 @@ play_packages=(
   libpng-dev
   libtomlplusplus-dev
 )
-# dpkg-shlibdeps and dpkg-buildflags; CPack finds the programs with file.
+# dpkg-shlibdeps and dpkg-buildflags; CPack finds the programs with file. The
+# package's and the suite's presets build with Ninja, which starts every
+# folder's files at once where Make waits for the folders below to be built.
 package_packages=(
-  dpkg-dev file
+  dpkg-dev file ninja-build
 )
 # The package test builds from two git clones of the checkout.
 test_packages=(

@@ -7,8 +7,8 @@
 # a 60-second soak of the real program; the golden round and the sweep built with clang too, and the
 # layout of the C++ lines changed since the layout check began
 # (scripts/check-format.sh).
-# Three lanes run side by side (the plain build with its soak, the sanitizer
-# build, the package with the other builds and checks); each stage says in one line how it
+# Four lanes run side by side (the plain build with its soak, the sanitizer
+# build, the package with its test, the other builds and checks); each stage says in one line how it
 # ended, and its whole output goes to a log in build/test-logs that the line
 # names when the stage fails. The last lines sum up: stages, tests, time.
 # Exits non-zero on any failure, or when a process of the run outlives it.
@@ -66,8 +66,10 @@ skipped_reasons() {
     "$1/Testing/Temporary/LastTest.log"
 }
 
+# shellcheck source=scripts/lib/presets.sh
+source scripts/lib/presets.sh
 build() {
-  cmake --preset "$1"
+  configure_preset "$1"
   cmake --build --preset "$1" -j "$jobs"
 }
 
@@ -91,18 +93,21 @@ sanitizer_lane() {
   stage ctest-sanitize ctest --preset sanitize -j "$jobs" || true
 }
 
-# The Debian package, built and checked as a user would get it; the golden
-# round and the stroke sweep once more, built as the package is (Debian's
-# optimisation and hardening flags must move no rest point) and with clang;
-# the fuzzers; the layout of the changed lines.
+# The Debian package, built and checked as a user would get it.
 package_lane() {
-  # shellcheck source=scripts/lib/debian-flags.sh
-  source scripts/lib/debian-flags.sh
   stage package scripts/package.sh || return
   local version
   version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/package/CMakeCache.txt)
   stage package-test tests/package_test.sh build/package/quindle-golf_"$version"_*.deb "$version" || true
+}
+
+# The golden round and the stroke sweep once more, built as the package is
+# (Debian's optimisation and hardening flags must move no rest point) and
+# with clang; the fuzzers; the layout of the changed lines.
+checks_lane() {
   (
+    # shellcheck source=scripts/lib/debian-flags.sh
+    source scripts/lib/debian-flags.sh
     use_debian_build_flags
     rm -f build/package-flags/CMakeCache.txt
     stage build-package-flags build package-flags &&
@@ -112,7 +117,9 @@ package_lane() {
   if stage build-clang build clang; then
     stage ctest-clang ctest --preset clang -j "$jobs" || true
   fi
-  stage fuzz-replay scripts/fuzz.sh replay || true
+  if stage build-fuzz build fuzz; then
+    stage fuzz-replay scripts/fuzz.sh replay || true
+  fi
   # The C++ lines changed since the layout check began, laid out as .clang-format says.
   stage format scripts/check-format.sh || true
 }
@@ -141,10 +148,11 @@ nothing_left_behind() {
 }
 
 stage deps scripts/install-deps.sh test || exit 1
-echo "Building and testing in three lanes side by side; logs in $logs"
+echo "Building and testing in four lanes side by side; logs in $logs"
 plain_lane &
 sanitizer_lane &
 package_lane &
+checks_lane &
 wait
 stage nothing-left-behind nothing_left_behind || true
 

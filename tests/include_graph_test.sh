@@ -35,9 +35,11 @@ allowed_table() {
 
 # The C++ sources of the tree, as paths from its top, NUL-separated: every
 # file outside .git and outside build folders, which are the folders that
-# hold a CMakeCache.txt, whatever their name and wherever `cmake -B` put them.
+# hold a CMakeCache.txt, whatever their name and wherever `cmake -B` put them,
+# and CMake's own CMakeFiles of a folder still being configured, where it
+# writes its test sources before the cache.
 sources() {
-  (cd "$1" && find . \( -name .git -o -exec test -e '{}/CMakeCache.txt' \; \) -prune -o \
+  (cd "$1" && find . \( -name .git -o -name CMakeFiles -o -exec test -e '{}/CMakeCache.txt' \; \) -prune -o \
     -type f \( -name '*.cpp' -o -name '*.h' \) -printf '%P\0')
 }
 
@@ -113,9 +115,12 @@ expect_refused "SDL in the game" game/golf_game.cpp '#include <SDL2/SDL.h>'
 expect_refused "a folder without a row" extra/extra.cpp '#include "math/vector3.h"'
 
 # A build folder of any name (cmake -B b) holds CMake's own test sources,
-# which are not the game's.
+# which are not the game's, from the start of its first configure, before
+# the cache is written; and once configured, sources of its own.
 echo "== a scratch copy with a build folder in the tree"
 scratch_tree b/CMakeFiles/3.25.1/CompilerIdCXX/CMakeCXXCompilerId.cpp '#include "nothing/here.h"'
+output=$(check "$tree") || fail "a build folder's sources were read while it was being configured: $output"
+printf '%s\n' '#include "nothing/here.h"' >"$tree/b/generated.cpp"
 : >"$tree/b/CMakeCache.txt"
 output=$(check "$tree") || fail "a build folder's sources were read: $output"
 echo "its sources are not read"

@@ -19,9 +19,38 @@ version=$2
 here=$(dirname "$(realpath "$0")")
 source_dir=$(dirname "$here")
 work=$(mktemp -d "${TMPDIR:-/tmp}/quindle package.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+# The package's builds below, each a session of its own, are ended with all
+# their processes when the test ends before them.
+builds=()
+trap 'for build in "${builds[@]}"; do kill -- "-$build" 2>/dev/null || true; done; wait; rm -rf "$work"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Two clones of the last commit, one in a folder whose path has a space
+# (which dpkg-buildflags leaves out of its own path mapping) and built under
+# umask 077, build the same bytes, with every folder 0755 and every file 0644
+# or 0755; a source archive without git takes its time stamps from the
+# changelog. The three builds take longest: they start first, side by side,
+# each in a folder of its own, and the checks of the given package run
+# meanwhile.
+git clone -q "$source_dir" "$work/one"
+(umask 077 && git clone -q "$source_dir" "$work/clone two")
+mkdir "$work/archive"
+git -C "$source_dir" archive HEAD | tar -x -C "$work/archive"
+for build in "$work/one:022" "$work/clone two:077" "$work/archive:022"; do
+  folder=${build%:*}
+  (unset SOURCE_DATE_EPOCH && cd "$folder" && umask "${build##*:}" && exec setsid scripts/package.sh) \
+    >"$folder.path" 2>"$folder.log" &
+  builds+=($!)
+done
+# built FOLDER INDEX: the package built in FOLDER, in $package, once its
+# build (the INDEX-th started) has ended.
+package=
+built() {
+  wait "${builds[$2]}" || fail "scripts/package.sh fails in $1: $(cat "$1.log")"
+  unset "builds[$2]"
+  package=$(cat "$1.path")
+}
 
 field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = quindle-golf ] || fail "Package: $(field Package)"
@@ -98,27 +127,17 @@ mkdir "$work/elsewhere"
 [ "$(compare -metric AE "$work/beside.png" "$work/elsewhere.png" null: 2>&1 || true)" = 0 ] ||
   fail "the unpacked program started elsewhere draws another putter than beside its picture"
 
-# Two clones of the last commit, one in a folder whose path has a space
-# (which dpkg-buildflags leaves out of its own path mapping) and built under
-# umask 077, build the same bytes, with every folder 0755 and every file 0644
-# or 0755; a source archive without git takes its time stamps from the changelog.
-built() {
-  (unset SOURCE_DATE_EPOCH && cd "$1" && umask "${2:-022}" && scripts/package.sh 2>"$work/package.log") ||
-    fail "scripts/package.sh fails in $1: $(cat "$work/package.log")"
-}
-git clone -q "$source_dir" "$work/one"
-(umask 077 && git clone -q "$source_dir" "$work/clone two")
-one=$(built "$work/one")
-two=$(built "$work/clone two" 077)
+built "$work/one" 0
+one=$package
+built "$work/clone two" 1
+two=$package
 [ "$(sha256sum <"$one")" = "$(sha256sum <"$two")" ] ||
   fail "two clones of one commit, built under umask 022 and 077, build different packages: $one and $two"
 modes=$(dpkg-deb --fsys-tarfile "$two" | tar -tv |
   awk '$1 != "drwxr-xr-x" && $1 != "-rw-r--r--" && $1 != "-rwxr-xr-x"')
 [ -z "$modes" ] || fail "built under umask 077, the package has other modes than 0755 folders and 0644 or 0755 files: $modes"
-mkdir "$work/archive"
-git -C "$source_dir" archive HEAD | tar -x -C "$work/archive"
-rm -rf "$work/one" "$work/clone two"
-archived=$(built "$work/archive")
+built "$work/archive" 2
+archived=$package
 stamps=$(dpkg-deb --fsys-tarfile "$archived" | tar --full-time -tv | awk '{ print $4 " " $5 }' | sort -u)
 [ "$stamps" = "$(date -u -d "@$(dpkg-parsechangelog -l "$changelog" -S Timestamp)" '+%F %T')" ] ||
   fail "the package from a source archive has other time stamps than the changelog's: $stamps"
