@@ -135,10 +135,19 @@ whites() {
   # shellcheck disable=SC2016
   pixels_like "$1" "$WIDTH" "$HEIGHT" '$3 > 230 && $4 > 230 && $5 > 230'
 }
-# until_words_gone SHOT NEXT WHAT: takes NEXT until the window changes on
-# its own from SHOT, and fails unless words of SHOT have gone then (fifty
-# white pixels fewer, a short name's), or after 100 shots.
+# until_words_gone SHOT NEXT WHAT SINCE: takes NEXT until the window changes
+# on its own from SHOT, and fails unless words of SHOT have gone then (fifty
+# white pixels fewer, a short name's), or after 100 shots. The words are up
+# for ten seconds from SINCE (whole seconds since the epoch, read before what
+# put them up): a SHOT taken eleven or more later, on a loaded machine, can
+# show them gone already, and is then NEXT too.
 until_words_gone() {
+  # shellcheck disable=SC2016
+  if [ $(($(stat -c %Y "$shots/$1.png") - $4)) -ge 11 ] &&
+    [ "$(rows_like "$1" $((HEIGHT - scene_bottom)) '$3 > 230 && $4 > 230 && $5 > 230')" -eq 0 ]; then
+    cp "$shots/$1.png" "$shots/$2.png"
+    return 0
+  fi
   for _ in $(seq 100); do
     shot "$2"
     [ "$(differing "$1" "$2")" != 0 ] && break
@@ -163,18 +172,22 @@ until_other_hole() {
 # on screen for its first seconds; once a stroke is played N asks first, and
 # a second N goes.
 scenario_n_and_b_change_the_hole() {
+  local since
+  since=$(date +%s)
   start_game "$game"
   xdotool windowfocus --sync "$window"
   until_club first present || fail "no club at the tee"
-  until_words_gone first first-quiet "the run's hint and the first hole's name"
+  until_words_gone first first-quiet "the run's hint and the first hole's name" "$since"
+  since=$(date +%s)
   xdotool key --window "$window" n
   until_other_hole first-quiet second "N at rest"
   until_club second present || fail "no club at the second hole's tee"
-  until_words_gone second second-quiet "the second hole's name"
+  until_words_gone second second-quiet "the second hole's name" "$since"
+  since=$(date +%s)
   xdotool key --window "$window" b
   until_same first-quiet back "B at rest, back to the first hole"
   until_club back present || fail "no club at the first hole's tee again"
-  until_words_gone back back-quiet "the first hole's name, shown again"
+  until_words_gone back back-quiet "the first hole's name, shown again" "$since"
 
   count_before_strike
   keys s 3
