@@ -243,19 +243,31 @@ scenario_fullscreen_and_back_kept_for_the_next_run() {
   fullscreen_is no
   # Maximised (a double click on openbox's title bar), to fullscreen and back:
   # maximised again, and back to its own size when the player says so.
+  # toggle_maximised WIDTHxHEIGHT: the double click, again until the window
+  # has the size. The server stamps a click when it takes it, and on a loaded
+  # machine two clicks sent 80 ms apart can be stamped further apart than a
+  # double click's time: two single clicks, which change nothing.
   toggle_maximised() {
     local top
-    top=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ { print $4 }')
-    xdotool mousemove $((X + 150)) $((top - 8)) click --repeat 2 --delay 80 1
+    for _ in 1 2 3 4 5; do
+      geometry
+      top=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ { print $4 }')
+      xdotool mousemove $((X + 150)) $((top - 8)) click --repeat 2 --delay 80 1
+      for _ in $(seq 50); do
+        geometry
+        [ "${WIDTH}x$HEIGHT" = "$1" ] && return 0
+        sleep 0.1
+      done
+    done
+    fail "five double clicks on the title bar did not make the window $1: it is ${WIDTH}x$HEIGHT"
   }
-  toggle_maximised
-  until_size 1024x749
+  toggle_maximised 1024x749
   xdotool key --window "$window" F11
   fullscreen_is yes
   xdotool key --window "$window" F11
   until_size 1024x749
   net_state | grep -q _NET_WM_STATE_MAXIMIZED_HORZ || fail "not maximised again: $(net_state)"
-  toggle_maximised
+  toggle_maximised 400x400
   fullscreen_is no
   xdotool key --window "$window" alt+Return
   fullscreen_is yes
