@@ -20,9 +20,12 @@ cover_window=$(realpath "$3")
 # taken while it is there.
 cover() {
   coproc COVER { "$cover_window" "$X" "$Y" "$WIDTH" "$HEIGHT" 1; }
+  # Bash forgets a coprocess once it has ended, as the window may have by the
+  # time a shot on a loaded machine is taken: its pid is kept here.
+  local covering=$COVER_PID
   read -r _ <&"${COVER[0]}"
   shot "$1"
-  wait "$COVER_PID"
+  wait "$covering" 2>/dev/null || true
 }
 # The window's pixels are then the same as before, but for the text over the
 # scene, which changes on its own (the hint goes, a win counts): until_same
