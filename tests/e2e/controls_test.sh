@@ -203,9 +203,11 @@ scenario_n_and_b_change_the_hole() {
     sleep 0.1
   done
   [ "$asked" != 0 ] || fail "one N with a stroke played said nothing"
+  # The second N at once: the question is up for three seconds, and the
+  # comparison below takes one or more on a loaded machine.
+  xdotool key --window "$window" n
   [ "$(scene_differing played asked)" -lt 20000 ] ||
     fail "one N with a stroke played changed the hole"
-  xdotool key --window "$window" n
   until_same second-quiet again "the second N, to the second hole"
   close_game "$send_close"
 }
