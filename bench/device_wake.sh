@@ -19,21 +19,7 @@ if [ -z "${QUINDLE_OWN_DEV:-}" ]; then
   QUINDLE_OWN_DEV=1 exec unshare --mount --propagation private bash "$0" "$@"
 fi
 
-seconds=10
-turns=3
-while getopts "s:r:" option; do
-  case $option in
-    s) seconds=$OPTARG ;;
-    r) turns=$OPTARG ;;
-    *) exit 2 ;;
-  esac
-done
-shift $((OPTIND - 1))
-[ $# -ge 1 ] || { echo "usage: $0 [-s SECONDS] [-r TURNS] GAME..." >&2; exit 2; }
-games=()
-for game in "$@"; do
-  games+=("$(realpath "$game")")
-done
+read_turn_arguments "$@"
 work=$(mktemp -d)
 xpid=
 pid=

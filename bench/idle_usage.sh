@@ -22,21 +22,7 @@ source "$(dirname "$0")/../scripts/lib/xvfb.sh"
 # shellcheck source=bench/lib/turns.sh
 source "$(dirname "$0")/lib/turns.sh"
 
-seconds=10
-turns=3
-while getopts "s:r:" option; do
-  case $option in
-    s) seconds=$OPTARG ;;
-    r) turns=$OPTARG ;;
-    *) exit 2 ;;
-  esac
-done
-shift $((OPTIND - 1))
-[ $# -ge 1 ] || { echo "usage: $0 [-s SECONDS] [-r TURNS] GAME..." >&2; exit 2; }
-games=()
-for game in "$@"; do
-  games+=("$(realpath "$game")")
-done
+read_turn_arguments "$@"
 counter=$(frame_counter "${games[0]}")
 work=$(mktemp -d)
 xpid=

@@ -3,11 +3,35 @@
 # server and one game whose frames bench/swap_count.cpp counts. The sourcing
 # script keeps the turn's game in pid and its X server in xpid (empty between
 # turns).
+#   read_turn_arguments [-s SECONDS] [-r TURNS] GAME...
+#                        sets seconds (10 unless given), turns (3) and games
+#                        (the games' full paths); a wrong call ends the script
 #   frame_counter GAME   prints the counting library's path: SWAP_COUNTER, or
 #                        the bench folder beside GAME; fails when it is missing
 #   cpu_ns PID           processor time of all the process's threads,
 #                        nanoseconds
 #   stop                 ends the turn's game and X server
+
+# The variables it sets are the sourcing script's.
+# shellcheck disable=SC2034
+read_turn_arguments() {
+  seconds=10
+  turns=3
+  local option OPTIND=1 game
+  while getopts "s:r:" option; do
+    case $option in
+      s) seconds=$OPTARG ;;
+      r) turns=$OPTARG ;;
+      *) exit 2 ;;
+    esac
+  done
+  shift $((OPTIND - 1))
+  [ $# -ge 1 ] || { echo "usage: $0 [-s SECONDS] [-r TURNS] GAME..." >&2; exit 2; }
+  games=()
+  for game in "$@"; do
+    games+=("$(realpath "$game")")
+  done
+}
 
 frame_counter() {
   local counter
