@@ -9,7 +9,7 @@
 # sanitizer build).
 #   scripts/soak.sh SECONDS [BUILD_DIR]
 # Environment: SOAK_SEED (default 1) replays a run; SOAK_RSS_LIMIT_KB
-# (default 512) is the growth allowed; SOAK_LOG keeps the log in that folder.
+# (default 1024) is the growth allowed; SOAK_LOG keeps the log in that folder.
 set -euo pipefail
 
 # shellcheck source=scripts/lib/xvfb.sh
@@ -25,7 +25,11 @@ fi
 seconds=$1
 build=$2
 seed=${SOAK_SEED:-1}
-rss_limit_kb=${SOAK_RSS_LIMIT_KB:-512}
+# A reading at 400 x 400 holds one more or one fewer of the renderer's
+# 400 x 400 buffers (625 kB) from one run to another, as it keeps or hands
+# them back: a run's readings step by that much up or down and stay. The limit
+# lets one step by and still stops a leak of 20 kB a second.
+rss_limit_kb=${SOAK_RSS_LIMIT_KB:-1024}
 warmup=10
 log=${SOAK_LOG:-$(mktemp -d "${TMPDIR:-/tmp}/quindle-soak.XXXXXX")}
 mkdir -p "$log"
