@@ -61,11 +61,7 @@ turn() {
 }
 
 printf "%-14s %-40s %8s\n" stretch build wakes/s
-for ((round = 1; round <= turns; ++round)); do
-  for game in "${games[@]}"; do
-    turn "$game"
-  done
-done
+play_turns
 
 echo
 echo "medians of $turns turns:"

@@ -101,11 +101,7 @@ turn() {
 
 printf "%-8s %-40s %7s %7s %8s %9s %8s %8s\n" stretch build "game %" "X %" frames/s \
   "ms/frame" "RSS MiB" wakes/s
-for ((round = 1; round <= turns; ++round)); do
-  for game in "${games[@]}"; do
-    turn "$game"
-  done
-done
+play_turns
 
 echo
 echo "medians of $turns turns:"

@@ -6,6 +6,8 @@
 #   read_turn_arguments [-s SECONDS] [-r TURNS] GAME...
 #                        sets seconds (10 unless given), turns (3) and games
 #                        (the games' full paths); a wrong call ends the script
+#   play_turns           the sourcing script's turn GAME for each of the
+#                        games, turns times over, interleaved
 #   frame_counter GAME   prints the counting library's path: SWAP_COUNTER, or
 #                        the bench folder beside GAME; fails when it is missing
 #   cpu_ns PID           processor time of all the process's threads,
@@ -30,6 +32,15 @@ read_turn_arguments() {
   games=()
   for game in "$@"; do
     games+=("$(realpath "$game")")
+  done
+}
+
+play_turns() {
+  local round game
+  for ((round = 1; round <= turns; ++round)); do
+    for game in "${games[@]}"; do
+      turn "$game"
+    done
   done
 }
 
