@@ -1,5 +1,6 @@
-// Loaded with LD_PRELOAD by bench/idle_usage.sh and bench/rolling_redraw.sh
-// into any build of the game: appends one byte to the file named by
+// Loaded with LD_PRELOAD by the benchmarks (bench/idle_usage.sh,
+// rolling_redraw.sh, startup_time.sh, first_frame.sh) into any build of the
+// game, or the floor's empty window: appends one byte to the file named by
 // QUINDLE_SWAP_LOG at every frame presented, a buffer swap or a copy of a box
 // of the back buffer (glXCopySubBufferMESA, which the game takes through
 // SDL_GL_GetProcAddress), so that a script reads the number of frames
