@@ -6,7 +6,12 @@
 # the same clock, just before it. With Mesa's shader cache warm (one folder
 # kept across the runs, filled by a first run not counted) and cold (a new,
 # empty folder at every run). Prints each program's median, lowest and
-# highest in milliseconds.
+# highest in milliseconds, and the medians of the steps that swap_count notes
+# on the way: the exec to the libraries loaded (the window program's, for the
+# game), SDL's video start, the window's making (Mesa loaded), the context's,
+# and the first frame from the context to the present; of that, the code
+# llvmpipe has LLVM build for triangle set-up, which no cache keeps (from the
+# start of each set-up function to the next piece of code or the present).
 #   bench/first_frame.sh BENCH_PROGRAMS GAME... [-- RUNS]   (BENCH_PROGRAMS: build/bench/bench)
 set -euo pipefail
 
@@ -28,12 +33,13 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# One start: prints the milliseconds from the exec to the first present.
+# One start: prints the milliseconds from the exec to the first present,
+# then the steps' (as above).
 first_frame() {
-  local program=$1 cache=$2 times=$work/times pid
-  rm -f "$times"
+  local program=$1 cache=$2 times=$work/times steps=$work/steps pid
+  rm -f "$times" "$steps"
   cd "$work"
-  MESA_SHADER_CACHE_DIR=$cache XDG_STATE_HOME=$work/state \
+  MESA_SHADER_CACHE_DIR=$cache XDG_STATE_HOME=$work/state QUINDLE_START_STEPS=$steps \
     timed_start "$bench/libswap_count.so" "$times" "$work/start" "$program"
   cd - >/dev/null
   for _ in $(seq 1000); do
@@ -43,7 +49,22 @@ first_frame() {
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   [ -s "$times" ] || { echo "FAIL: $program presented nothing within 10 s" >&2; exit 1; }
-  awk -v start="$(cat "$work/start")" 'NR == 1 { printf "%.1f\n", ($1 - start) / 1e6 }' "$times"
+  awk -v start="$(cat "$work/start")" -v present="$(awk 'NR == 1 { print $1 }' "$times")" '
+    function ms(from, to) { return (to - from) / 1e6 }
+    $2 == "loaded" && !("SDL_Init begins" in at) { loaded = $1 }
+    $2 == "llvm" {
+      if (building) { setup += ms(building, $1) }
+      building = $3 ~ /^setup_variant/ ? $1 : 0
+    }
+    $2 != "llvm" { at[$2 " " $3] = $1 }
+    END {
+      if (building) { setup += ms(building, present) }
+      printf "%.1f %.1f %.1f %.1f %.1f %.1f %.1f\n", ms(start, present), ms(start, loaded),
+        ms(at["SDL_Init begins"], at["SDL_Init ends"]),
+        ms(at["SDL_CreateWindow begins"], at["SDL_CreateWindow ends"]),
+        ms(at["SDL_GL_CreateContext begins"], at["SDL_GL_CreateContext ends"]),
+        ms(at["SDL_GL_CreateContext ends"], present), setup
+    }' "$steps"
 }
 
 for temperature in warm cold; do
@@ -60,5 +81,8 @@ for temperature in warm cold; do
   for i in "${!programs[@]}"; do
     sort -n "$work/ms-$temperature-$i" | awk -v name="${programs[i]}" -v temperature="$temperature" '
       { ms[NR] = $1 } END { printf "%s cache: %s: median %.1f ms (%.1f-%.1f)\n", temperature, name, ms[int((NR + 1) / 2)], ms[1], ms[NR] }'
+    for column in 2 3 4 5 6 7; do
+      cut -d' ' -f"$column" "$work/ms-$temperature-$i" | sort -n | awk '{ ms[NR] = $1 } END { print ms[int((NR + 1) / 2)] }'
+    done | paste -sd' ' | awk '{ printf "  steps, medians: libraries %s, SDL_Init %s, window %s, context %s, first frame %s (set-up code built %s) ms\n", $1, $2, $3, $4, $5, $6 }'
   done
 done
