@@ -60,8 +60,8 @@ void noteStep(const char* step, const char* name = "") {
     if (steps >= 0) {
         // The name cut short, so that the line always fits.
         char line[160];
-        const int length = std::snprintf(line, sizeof line, "%lld %s%.100s\n",
-                                         monotonicNanoseconds(), step, name);
+        const int length =
+            std::snprintf(line, sizeof line, "%lld %s%.100s\n", monotonicNanoseconds(), step, name);
         write(steps, line, static_cast<std::size_t>(length));
     }
 }
