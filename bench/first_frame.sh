@@ -79,10 +79,16 @@ for temperature in warm cold; do
     done
   done
   for i in "${!programs[@]}"; do
-    sort -n "$work/ms-$temperature-$i" | awk -v name="${programs[i]}" -v temperature="$temperature" '
-      { ms[NR] = $1 } END { printf "%s cache: %s: median %.1f ms (%.1f-%.1f)\n", temperature, name, ms[int((NR + 1) / 2)], ms[1], ms[NR] }'
-    for column in 2 3 4 5 6 7; do
-      cut -d' ' -f"$column" "$work/ms-$temperature-$i" | sort -n | awk '{ ms[NR] = $1 } END { print ms[int((NR + 1) / 2)] }'
-    done | paste -sd' ' | awk '{ printf "  steps, medians: libraries %s, SDL_Init %s, window %s, context %s, first frame %s (set-up code built %s) ms\n", $1, $2, $3, $4, $5, $6 }'
+    # A column's median, lowest and highest, a line each column.
+    for column in 1 2 3 4 5 6 7; do
+      cut -d' ' -f"$column" "$work/ms-$temperature-$i" | sort -n |
+        awk '{ ms[NR] = $1 } END { print ms[int((NR + 1) / 2)], ms[1], ms[NR] }'
+    done | awk -v name="${programs[i]}" -v temperature="$temperature" '
+      { median[NR] = $1 }
+      NR == 1 { printf "%s cache: %s: median %.1f ms (%.1f-%.1f)\n", temperature, name, $1, $2, $3 }
+      END {
+        printf "  steps, medians: libraries %s, SDL_Init %s, window %s, context %s, first frame %s (set-up code built %s) ms\n",
+          median[2], median[3], median[4], median[5], median[6], median[7]
+      }'
   done
 done

@@ -49,9 +49,9 @@ void write(int log, const char* text, std::size_t length) {
     }
 }
 
-long long monotonicNanoseconds() {
+long long nanoseconds(clockid_t clock) {
     timespec reading{};
-    clock_gettime(CLOCK_MONOTONIC, &reading);
+    clock_gettime(clock, &reading);
     return static_cast<long long>(reading.tv_sec) * 1000000000LL + reading.tv_nsec;
 }
 
@@ -60,8 +60,8 @@ void noteStep(const char* step, const char* name = "") {
     if (steps >= 0) {
         // The name cut short, so that the line always fits.
         char line[160];
-        const int length =
-            std::snprintf(line, sizeof line, "%lld %s%.100s\n", monotonicNanoseconds(), step, name);
+        const int length = std::snprintf(line, sizeof line, "%lld %s%.100s\n",
+                                         nanoseconds(CLOCK_MONOTONIC), step, name);
         write(steps, line, static_cast<std::size_t>(length));
     }
 }
@@ -81,12 +81,10 @@ void countPresent(const char* what) {
     static const int times = openLog("QUINDLE_PRESENT_TIMES");
     write(count, ".", 1);
     if (times >= 0) {
-        timespec processor{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &processor);
         char line[96];
-        const int length = std::snprintf(
-            line, sizeof line, "%lld %lld %s\n", monotonicNanoseconds(),
-            static_cast<long long>(processor.tv_sec) * 1000000000LL + processor.tv_nsec, what);
+        const int length =
+            std::snprintf(line, sizeof line, "%lld %lld %s\n", nanoseconds(CLOCK_MONOTONIC),
+                          nanoseconds(CLOCK_PROCESS_CPUTIME_ID), what);
         write(times, line, static_cast<std::size_t>(length));
     }
 }
